@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+#include <vector>
+
+struct AppOptions {
+  bool headless = false;
+  std::string script;
+  std::string scene;
+  long seed = -1;
+  long frames = -1;
+  std::string prefs;
+  std::string screenshot;
+  std::vector<std::string> settings;
+  bool autopilot = false;
+  bool fullscreen = false;
+  bool windowed = false;
+  bool verbose = false;
+};
+
+/// Runs the game (or a scenario script) and returns the process exit status.
+int RunApp(const AppOptions& options);

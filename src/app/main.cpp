@@ -1,0 +1,33 @@
+#include <CLI/CLI.hpp>
+#include <cstdio>
+
+#include "app/App.h"
+
+int main(int argc, char** argv) {
+  AppOptions o;
+  CLI::App cli{"Tilt Highway: tilt to steer along an endless highway.", "tilt-highway"};
+  cli.add_flag("--headless", o.headless, "run without a window (fixed frame time, frames back to back)");
+  cli.add_option("--script", o.script, "follow a scenario script (FILE, or - for standard input)");
+  cli.add_option("--scene", o.scene, "start in this scene (build index or name)");
+  cli.add_option("--seed", o.seed, "seed of the random generator");
+  cli.add_option("--frames", o.frames, "exit after this many frames");
+  cli.add_option("--prefs", o.prefs, "preference file to use instead of the user's data folder");
+  cli.add_option("--screenshot", o.screenshot, "write the last frame to this PNG file on exit");
+  cli.add_option("--set", o.settings, "override a setting (key=value)");
+  cli.add_flag("--autopilot", o.autopilot, "let the autopilot drive and work the menus");
+  cli.add_flag("--fullscreen", o.fullscreen, "start in full screen");
+  cli.add_flag("--windowed", o.windowed, "start in a window");
+  cli.add_flag("--verbose", o.verbose, "echo the game's log to standard error");
+  bool version = false;
+  cli.add_flag("--version", version, "print the version and exit");
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    return cli.exit(e);
+  }
+  if (version) {
+    std::printf("tilt-highway %s\n", TH_VERSION);
+    return 0;
+  }
+  return RunApp(o);
+}

@@ -1,0 +1,6 @@
+#include "engine/DevHooks.h"
+
+DevHooks& DevHooks::Get() {
+  static DevHooks hooks;
+  return hooks;
+}

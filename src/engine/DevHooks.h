@@ -1,0 +1,18 @@
+#pragma once
+/// Controls of the stand-in services and tools that the scenario console and the command line reach:
+/// each subsystem fills in its own entry when it is installed; an empty entry means the tool is absent.
+#include <functional>
+#include <string>
+
+struct DevHooks {
+  /// Behaviour of the demo advert network: "fill", "empty", "fail-show"; "close" closes the advert on screen.
+  std::function<bool(const std::string& command)> ads;
+  /// Outcome of the next game-services sign-in: "ok", "fail" or "never".
+  std::function<bool(const std::string& outcome)> signin;
+  /// Lets the autopilot drive (and work the menus) or stops it.
+  std::function<void(bool on)> autopilot;
+  /// Writes the last captured screen to a PNG file.
+  std::function<bool(const std::string& path)> screenshot;
+
+  static DevHooks& Get();
+};

@@ -1,0 +1,198 @@
+#include "engine/Engine.h"
+
+#include "engine/SceneFile.h"
+#include "engine/SceneLoader.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Routine.h"
+#include "platform/Screen.h"
+#include "platform/Texture.h"
+#include "platform/Time.h"
+
+namespace {
+Engine* g_engine = nullptr;
+
+/// Runs `fn` on every started, enabled component of active objects that overrides `hook`. Index loops, so that
+/// objects and components created during the pass neither invalidate it nor join it.
+template <class Fn>
+void ForEachTicking(Scene& scene, uint32_t hook, Fn&& fn) {
+  const auto& objects = scene.objects();
+  const size_t n = objects.size();
+  for (size_t i = 0; i < n; ++i) {
+    GameObject* go = objects[i].get();
+    if (!go->alive() || !go->activeInHierarchy()) continue;
+    const auto& comps = go->components();
+    const size_t m = comps.size();
+    for (size_t k = 0; k < m && go->alive(); ++k) {
+      Component* c = comps[k].get();
+      if (c->started && c->enabled && c->alive() && (c->type()->hooks & hook)) fn(*c);
+    }
+  }
+}
+}  // namespace
+
+void Backend::CaptureScreen(Texture& into) { into.Resize(Screen::width(), Screen::height()); }
+
+/// The headless stand-in until a backend is set.
+class NullBackend : public Backend {
+  bool PollInput() override { return true; }
+  float FrameTime() override { return 1.f / 60.f; }
+};
+
+Engine::Engine() : backend_(std::make_unique<NullBackend>()), scene_(std::make_unique<Scene>()) { g_engine = this; }
+
+Engine::~Engine() {
+  for (auto& s : systems_) s->SceneUnloading(*scene_);
+  Scheduler::Get().Clear();
+  scene_.reset();
+  systems_.clear();
+  if (g_engine == this) g_engine = nullptr;
+}
+
+Engine& Engine::Get() { return *g_engine; }
+
+void Engine::SetBackend(std::unique_ptr<Backend> backend) { backend_ = std::move(backend); }
+void Engine::AddSystem(std::unique_ptr<System> system) { systems_.push_back(std::move(system)); }
+
+bool Engine::LoadNow(int buildIndex) {
+  const SceneList& list = BuildSceneList();
+  if (buildIndex < 0 || buildIndex >= int(list.files.size())) {
+    lastError_ = "no scene with build index " + std::to_string(buildIndex);
+    return false;
+  }
+  auto file = ParseSceneFile(list.files[buildIndex], lastError_);
+  if (!file) return false;
+  if (file->name.empty()) file->name = list.names[buildIndex];
+  auto next = BuildScene(*file, buildIndex, lastError_);
+  return next && Replace(std::move(next));
+}
+
+bool Engine::LoadNow(const std::string& name) {
+  const int index = BuildSceneList().IndexOf(name);
+  if (index < 0) {
+    lastError_ = "no scene named \"" + name + "\"";
+    return false;
+  }
+  return LoadNow(index);
+}
+
+bool Engine::Replace(std::unique_ptr<Scene> next) {
+  for (auto& s : systems_) s->SceneUnloading(*scene_);
+  Scheduler::Get().Clear();
+  for (const auto& o : scene_->objects()) Destroy(o.get());
+  scene_ = std::move(next);
+  Time::state().levelStart = Time::state().time;
+  physicsAccumulator_ = 0;
+  // Creation steps of every component in file order, then the scene-start steps.
+  for (size_t i = 0; i < scene_->objects().size(); ++i) {
+    GameObject* go = scene_->objects()[i].get();
+    for (size_t k = 0; k < go->components().size(); ++k) {
+      Component* c = go->components()[k].get();
+      if (c->alive() && (c->type()->hooks & kHookAwake) && go->activeInHierarchy()) c->Awake();
+    }
+  }
+  StartPending();
+  for (auto& s : systems_) s->SceneLoaded(*scene_);
+  return true;
+}
+
+void Engine::StartPending() {
+  const auto& objects = scene_->objects();
+  for (size_t i = 0; i < objects.size(); ++i) {
+    GameObject* go = objects[i].get();
+    if (!go->alive() || !go->activeInHierarchy()) continue;
+    for (size_t k = 0; k < go->components().size() && go->alive(); ++k) {
+      Component* c = go->components()[k].get();
+      if (c->started || !c->alive() || !c->enabled) continue;
+      c->started = true;
+      if (c->type()->hooks & kHookStart) c->Start();
+    }
+  }
+}
+
+void Engine::AwakeAndStart(Component& c) {
+  if (c.type()->hooks & kHookAwake) c.Awake();
+  if (!c.alive()) return;
+  c.started = true;
+  if (c.type()->hooks & kHookStart) c.Start();
+}
+
+void Engine::AwakeTree(GameObject& root) {
+  for (size_t k = 0; k < root.components().size(); ++k) {
+    Component* c = root.components()[k].get();
+    if (c->alive() && (c->type()->hooks & kHookAwake)) c->Awake();
+  }
+  for (size_t i = 0; i < root.transform().children().size(); ++i) AwakeTree(root.transform().children()[i]->gameObject());
+}
+
+void Engine::Frame(float dt) {
+  Time::State& time = Time::state();
+  time.deltaTime = dt * time.timeScale;
+  time.time += time.deltaTime;
+  ++time.frameCount;
+  Scheduler::Get().now = time.time;
+
+  // 2. Physics: as many fixed steps as the scaled time has covered.
+  physicsAccumulator_ += time.deltaTime;
+  while (physicsAccumulator_ >= Time::fixedDeltaTime - 1e-7) {
+    physicsAccumulator_ -= Time::fixedDeltaTime;
+    ForEachTicking(*scene_, kHookFixedUpdate, [](Component& c) { c.FixedUpdate(); });
+    for (auto& s : systems_) s->FixedStep(*scene_, Time::fixedDeltaTime);
+  }
+
+  // 3. Start, then the per-frame ticks.
+  StartPending();
+  ForEachTicking(*scene_, kHookUpdate, [](Component& c) { c.Update(); });
+
+  // 4. Routines, then clocks and tweens.
+  Scheduler::Get().ResumeTimed(time.time);
+  for (auto& s : systems_) s->AfterUpdate(*scene_, time.deltaTime);
+
+  // 5, 6. Drawing and the GUI passes.
+  backend_->Draw(*scene_);
+  for (auto& s : systems_) s->Gui(*scene_);
+  backend_->DrawGui(*scene_);
+
+  // 7. End of frame.
+  Scheduler::Get().ResumeEndOfFrame();
+  for (auto& s : systems_) s->EndFrame(*scene_);
+
+  // 8. Destroyed objects go; a requested load happens; a changed store is saved.
+  scene_->Sweep();
+  if (pendingIndex_ || pendingName_) {
+    const auto index = pendingIndex_;
+    const auto name = pendingName_;
+    pendingIndex_.reset();
+    pendingName_.reset();
+    const bool ok = index ? LoadNow(*index) : LoadNow(*name);
+    if (!ok) Log::Write("Scene load failed: " + lastError_);
+  }
+  Prefs::SaveIfChanged();
+  backend_->Present();
+
+  Input::State& in = Input::state();
+  in.backDown = false;
+  in.events.clear();
+}
+
+// The scene facade of the platform.
+namespace Scenes {
+Scene& Active() { return Engine::Get().scene(); }
+int activeIndex() { return Engine::Get().scene().index; }
+const std::string& activeName() { return Engine::Get().scene().name; }
+void LoadScene(int buildIndex) { Engine::Get().RequestLoad(buildIndex); }
+void LoadScene(std::string_view name) { Engine::Get().RequestLoad(std::string(name)); }
+
+GameObject* Instantiate(const Template& t, Transform* parent) {
+  if (!t.desc) return nullptr;
+  std::string error;
+  GameObject* go = BuildObject(Engine::Get().scene(), *t.desc, parent, error);
+  if (!go) {
+    Log::Write("Instantiate failed: " + error);
+    return nullptr;
+  }
+  Engine::Get().AwakeTree(*go);
+  return go;
+}
+}  // namespace Scenes

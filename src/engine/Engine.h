@@ -1,0 +1,98 @@
+#pragma once
+/// The engine: owns the loaded scene, its subsystems and the backend, and runs one frame in the fixed order
+///   1 input · 2 physics steps (FixedUpdate, step, reports) · 3 Start, Update · 4 routines, tweens ·
+///   5 drawing · 6 GUI passes · 7 end-of-frame routines · 8 destroyed objects go, scene load, prefs save.
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Scene.h"
+
+class Texture;
+
+/// A subsystem plugs into the frame at fixed points; the engine calls every system in registration order.
+class System {
+public:
+  virtual ~System() = default;
+  virtual const char* name() const = 0;
+  /// One physics step of Time::fixedDeltaTime (after every FixedUpdate of that step).
+  virtual void FixedStep(Scene&, float dt) {}
+  /// After Update and the routines: advance clocks and animations by the frame's scaled time.
+  virtual void AfterUpdate(Scene&, float dt) {}
+  /// GUI passes and retained-UI input.
+  virtual void Gui(Scene&) {}
+  /// The scene is about to be destroyed / was just created and started.
+  virtual void SceneUnloading(Scene&) {}
+  virtual void SceneLoaded(Scene&) {}
+  /// End of the frame, after the end-of-frame routines.
+  virtual void EndFrame(Scene&) {}
+};
+
+/// What differs between the desktop window and the headless runner.
+class Backend {
+public:
+  virtual ~Backend() = default;
+  /// Reads the player's input into Input::state(); false when the player closed the game.
+  virtual bool PollInput() = 0;
+  /// Seconds of real time the next frame stands for.
+  virtual float FrameTime() = 0;
+  /// Draws the 3D scene and the retained UI (step 5).
+  virtual void Draw(Scene&) {}
+  /// Draws what the GUI passes recorded (end of step 6), so that a capture at the end of the frame sees it.
+  virtual void DrawGui(Scene&) {}
+  /// Shows the finished frame (after step 8).
+  virtual void Present() {}
+  /// Copies the last drawn screen into `into` (resized to the screen); the headless backend fills it blank.
+  virtual void CaptureScreen(Texture& into);
+};
+
+class Engine {
+public:
+  Engine();
+  ~Engine();
+  static Engine& Get();
+
+  void SetBackend(std::unique_ptr<Backend> backend);
+  Backend& backend() { return *backend_; }
+  void AddSystem(std::unique_ptr<System> system);
+  template <class S>
+  S* FindSystem() const {
+    for (auto& s : systems_)
+      if (auto* p = dynamic_cast<S*>(s.get())) return p;
+    return nullptr;
+  }
+
+  /// Loads a scene now, by build index or name: the old one is destroyed, the new one created and started.
+  /// Returns false (and keeps the current scene) when there is no such scene file or it is malformed.
+  bool LoadNow(int buildIndex);
+  bool LoadNow(const std::string& name);
+  /// Requests a load at the end of the current frame (what game code does).
+  void RequestLoad(int buildIndex) { pendingIndex_ = buildIndex; pendingName_.reset(); }
+  void RequestLoad(const std::string& name) { pendingName_ = name; pendingIndex_.reset(); }
+  bool loadPending() const { return pendingIndex_ || pendingName_; }
+
+  /// Runs one whole frame of `dt` seconds of real time.
+  void Frame(float dt);
+  /// Runs the creation step of a component added at run time, and its start step at once.
+  void AwakeAndStart(Component& c);
+  /// Creation step of every component of a new object tree (clones); they start before their first tick.
+  void AwakeTree(GameObject& root);
+
+  Scene& scene() { return *scene_; }
+  /// Quitting was requested (by the game or the window).
+  bool quitRequested = false;
+  /// The last error of a failed load (file and line).
+  const std::string& lastError() const { return lastError_; }
+
+private:
+  bool Replace(std::unique_ptr<Scene> next);
+  void StartPending();
+  std::unique_ptr<Backend> backend_;
+  std::vector<std::unique_ptr<System>> systems_;
+  std::unique_ptr<Scene> scene_;
+  std::optional<int> pendingIndex_;
+  std::optional<std::string> pendingName_;
+  double physicsAccumulator_ = 0;
+  std::string lastError_;
+};

@@ -1,0 +1,185 @@
+#include "engine/SceneFile.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/AssetDir.h"
+#include "platform/Reflection.h"
+
+namespace {
+
+using json = nlohmann::json;
+
+int LineAt(const std::string& text, size_t offset) {
+  int line = 1;
+  for (size_t i = 0; i < offset && i < text.size(); ++i)
+    if (text[i] == '\n') ++line;
+  return line;
+}
+
+/// Line of the first occurrence of `needle` at or after `from` (the text of the offending entry).
+int LineOf(const std::string& text, const std::string& needle, size_t& from) {
+  const size_t at = text.find(needle, from);
+  if (at == std::string::npos) return 0;
+  from = at + 1;
+  return LineAt(text, at);
+}
+
+struct Parser {
+  const std::string& path;
+  const std::string& text;
+  std::string& error;
+  size_t cursor = 0;
+
+  bool Fail(const std::string& needle, const std::string& why) {
+    size_t from = cursor;
+    int line = LineOf(text, needle, from);
+    if (!line) { from = 0; line = LineOf(text, needle, from); }
+    error = path + ":" + std::to_string(line ? line : 1) + ": " + why;
+    return false;
+  }
+
+  bool Vec(const json& j, const char* key, Vector3& out) {
+    if (!j.contains(key)) return true;
+    const json& v = j[key];
+    if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
+      return Fail("\"" + std::string(key) + "\"", std::string("\"") + key + "\" must be three numbers");
+    out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+    return true;
+  }
+
+  bool Object(const json& j, ObjectDesc& out) {
+    if (!j.is_object()) return Fail("{", "an object description must be a JSON object");
+    if (j.contains("name")) {
+      if (!j["name"].is_string()) return Fail("\"name\"", "\"name\" must be a string");
+      out.name = j["name"].get<std::string>();
+      size_t from = cursor;
+      if (LineOf(text, "\"" + out.name + "\"", from)) cursor = from;
+    }
+    if (j.contains("tag")) {
+      if (!j["tag"].is_string()) return Fail("\"tag\"", "\"tag\" must be a string");
+      out.tag = j["tag"].get<std::string>();
+    }
+    if (j.contains("active")) {
+      if (!j["active"].is_boolean()) return Fail("\"active\"", "\"active\" must be true or false");
+      out.active = j["active"].get<bool>();
+    }
+    if (!Vec(j, "position", out.position) || !Vec(j, "euler", out.euler) || !Vec(j, "scale", out.scale) ||
+        !Vec(j, "step", out.step))
+      return false;
+    if (j.contains("count")) {
+      if (!j["count"].is_number_integer() || j["count"].get<int>() < 1 || j["count"].get<int>() > 10000)
+        return Fail("\"count\"", "\"count\" must be a whole number from 1 to 10000");
+      out.count = j["count"].get<int>();
+    }
+    if (j.contains("components")) {
+      if (!j["components"].is_array()) return Fail("\"components\"", "\"components\" must be a list");
+      for (const json& c : j["components"]) {
+        if (!c.is_object() || !c.contains("type") || !c["type"].is_string())
+          return Fail("\"components\"", "a component needs a \"type\"");
+        const std::string type = c["type"].get<std::string>();
+        const TypeInfo* info = Registry::Get().Find(type);
+        if (!info || !info->isComponent) return Fail("\"" + type + "\"", "unknown component class \"" + type + "\"");
+        ComponentDesc* existing = nullptr;
+        for (ComponentDesc& d : out.components)
+          if (d.type == info) existing = &d;  // a prefab instance overrides the prefab's fields
+        json fields = c;
+        fields.erase("type");
+        if (existing) existing->fields.update(fields);
+        else out.components.push_back({info, std::move(fields)});
+      }
+    }
+    if (j.contains("children")) {
+      if (!j["children"].is_array()) return Fail("\"children\"", "\"children\" must be a list");
+      for (const json& c : j["children"]) {
+        ObjectDesc child;
+        if (!Object(c, child)) return false;
+        out.children.push_back(std::move(child));
+      }
+    }
+    return true;
+  }
+};
+
+}  // namespace
+
+std::optional<SceneFile> ParseSceneFile(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ":1: cannot read the scene file";
+    return std::nullopt;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  const std::string text = ss.str();
+  json root;
+  try {
+    root = json::parse(text);
+  } catch (const json::parse_error& e) {
+    error = path + ":" + std::to_string(LineAt(text, e.byte ? e.byte - 1 : 0)) + ": " + e.what();
+    return std::nullopt;
+  }
+  Parser p{path, text, error};
+  if (!root.is_object()) {
+    p.Fail("", "a scene file must be a JSON object");
+    return std::nullopt;
+  }
+  SceneFile file;
+  file.path = path;
+  file.name = root.value("name", "");
+  if (root.contains("prefabs")) {
+    if (!root["prefabs"].is_object()) {
+      p.Fail("\"prefabs\"", "\"prefabs\" must be an object of named descriptions");
+      return std::nullopt;
+    }
+    for (auto& [name, desc] : root["prefabs"].items()) {
+      auto d = std::make_shared<ObjectDesc>();
+      d->name = name;
+      if (!p.Object(desc, *d)) return std::nullopt;
+      file.prefabs.emplace_back(name, std::move(d));
+    }
+  }
+  if (!root.contains("objects") || !root["objects"].is_array()) {
+    p.Fail("\"objects\"", "a scene file needs an \"objects\" list");
+    return std::nullopt;
+  }
+  for (const json& o : root["objects"]) {
+    ObjectDesc d;
+    // An instance starts from its prefab's description.
+    if (o.is_object() && o.contains("prefab")) {
+      const std::string pre = o["prefab"].is_string() ? o["prefab"].get<std::string>() : "";
+      bool found = false;
+      for (auto& [n, desc] : file.prefabs)
+        if (n == pre) { d = *desc; found = true; }
+      if (!found) {
+        p.Fail("\"prefab\"", "unknown prefab \"" + pre + "\"");
+        return std::nullopt;
+      }
+    }
+    if (!p.Object(o, d)) return std::nullopt;
+    file.objects.push_back(std::move(d));
+  }
+  return file;
+}
+
+int SceneList::IndexOf(const std::string& name) const {
+  for (size_t i = 0; i < names.size(); ++i)
+    if (names[i] == name) return int(i);
+  return -1;
+}
+
+const SceneList& BuildSceneList() {
+  static const SceneList list = [] {
+    SceneList l;
+    std::ifstream in(AssetDir() + "/scenes/scenes.json");
+    const json j = json::parse(in, nullptr, false);
+    if (j.is_array())
+      for (const json& e : j)
+        if (e.is_string()) {
+          l.names.push_back(e.get<std::string>());
+          l.files.push_back(AssetDir() + "/scenes/" + e.get<std::string>() + ".json");
+        }
+    return l;
+  }();
+  return list;
+}

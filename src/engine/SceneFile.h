@@ -1,0 +1,63 @@
+#pragma once
+/// Scene files (assets/scenes/*.json), parsed into object descriptions.
+///
+///   { "name": "AutoMode",
+///     "prefabs": { "Car": OBJECT, … },
+///     "objects": [ OBJECT, … ] }
+///
+///   OBJECT = { "name": "Hero", "tag": "Player", "active": true,
+///              "position": [x, y, z], "euler": [x, y, z], "scale": [x, y, z],
+///              "components": [ { "type": "HeroController", "enabled": true, "LeftLimit": -1.9, … }, … ],
+///              "children": [ OBJECT, … ],
+///              "prefab": "Car", "count": 4, "step": [0, 0, 3] }
+///
+/// A field value is read as the type of the field: numbers, strings, arrays of numbers for vectors, colours
+/// and rectangles; a scene object or component by path ("World", "HUD Canvas/PauseUI", "Car#2" for the third
+/// object named Car, "Path:Class" for a component of another class); "Name*" in a list for every object of
+/// that name; an asset or a prefab by name; "${key}" for a setting. An instance of a prefab takes the prefab's
+/// description, then its own name, tag, transform and component fields over it; "count" makes that many copies,
+/// each moved by "step" from the one before.
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+
+struct TypeInfo;
+
+struct ComponentDesc {
+  const TypeInfo* type = nullptr;
+  nlohmann::json fields;  ///< the entry without "type"
+};
+
+struct ObjectDesc {
+  std::string name = "GameObject";
+  std::string tag = "Untagged";
+  bool active = true;
+  Vector3 position{0}, euler{0}, scale{1};
+  std::vector<ComponentDesc> components;
+  std::vector<ObjectDesc> children;
+  int count = 1;
+  Vector3 step{0};
+};
+
+struct SceneFile {
+  std::string name;
+  std::string path;
+  std::vector<std::pair<std::string, std::shared_ptr<const ObjectDesc>>> prefabs;
+  std::vector<ObjectDesc> objects;
+};
+
+/// Parses a scene file. On failure returns nothing and sets `error` to "FILE:LINE: why".
+std::optional<SceneFile> ParseSceneFile(const std::string& path, std::string& error);
+
+/// The scene list: file names by build index (assets/scenes/scenes.json).
+struct SceneList {
+  std::vector<std::string> names;  ///< scene name by build index
+  std::vector<std::string> files;  ///< file path by build index
+  int IndexOf(const std::string& name) const;
+};
+/// Read once from the asset folder (or the folder of --assets).
+const SceneList& BuildSceneList();

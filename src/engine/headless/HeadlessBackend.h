@@ -1,0 +1,11 @@
+#pragma once
+/// No window and no GL: frames of a fixed length run back to back. Tests, the console, benchmarks and the
+/// autopilot soak run on it.
+#include "engine/Engine.h"
+
+class HeadlessBackend : public Backend {
+public:
+  bool PollInput() override { return true; }
+  float FrameTime() override { return frameTime; }
+  float frameTime = 1.f / 60.f;
+};

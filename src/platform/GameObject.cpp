@@ -1,0 +1,76 @@
+#include "platform/GameObject.h"
+
+#include "platform/Scene.h"
+
+GameObject::GameObject(std::string n) : name(std::move(n)) {}
+
+GameObject::~GameObject() {
+  // Components go first (they may still look at the object), then the transform unlinks itself.
+  for (auto& c : components_) c->Kill();
+  components_.clear();
+}
+
+bool GameObject::activeInHierarchy() const {
+  for (const Transform* t = &transform_; t; t = t->parent())
+    if (!t->gameObject().active_) return false;
+  return true;
+}
+
+void GameObject::SetActive(bool active) { active_ = active; }
+
+Component* GameObject::GetComponent(const TypeInfo* type) const {
+  if (!type) return nullptr;
+  for (const auto& c : components_)
+    if (c->alive() && c->type()->IsA(type)) return c.get();
+  return nullptr;
+}
+
+Component* GameObject::AddComponent(const TypeInfo* type) {
+  if (!type || !type->createComponent) return nullptr;
+  Component* c = type->createComponent();
+  c->Attach(this, type);
+  components_.emplace_back(c);
+  return c;
+}
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+
+bool Component::isActiveAndEnabled() const { return enabled && gameObject_ && gameObject_->activeInHierarchy(); }
+
+GameObject* FindObject(std::string_view nameOrPath) {
+  const Scene& s = Scenes::Active();
+  const size_t slash = nameOrPath.find('/');
+  if (slash == std::string_view::npos) {
+    for (const auto& o : s.objects())
+      if (o->alive() && o->name == nameOrPath && o->activeInHierarchy()) return o.get();
+    return nullptr;
+  }
+  const std::string_view root = nameOrPath.substr(0, slash);
+  for (const auto& o : s.objects())
+    if (o->alive() && !o->transform().parent() && o->name == root)
+      if (Transform* t = o->transform().Find(nameOrPath.substr(slash + 1))) return &t->gameObject();
+  return nullptr;
+}
+
+GameObject* FindWithTag(std::string_view tag) {
+  for (const auto& o : Scenes::Active().objects())
+    if (o->alive() && o->tag == tag && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+GameObject* MainCamera() {
+  for (const auto& o : Scenes::Active().objects())
+    if (o->alive() && o->name == "MainCamera") return o.get();
+  return nullptr;
+}
+
+static void KillTree(GameObject* o) {
+  o->destroyPending = true;
+  for (Transform* c : o->transform().children()) KillTree(&c->gameObject());
+  for (auto& c : o->components()) c->Kill();
+  o->Kill();
+}
+
+void Destroy(GameObject* object) {
+  if (object && object->alive()) KillTree(object);
+}

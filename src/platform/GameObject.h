@@ -1,0 +1,80 @@
+#pragma once
+/// A scene object: name, tag, active flag, transform and components.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/Component.h"
+#include "platform/Transform.h"
+
+class Scene;
+
+class GameObject : public Object {
+public:
+  explicit GameObject(std::string name = "GameObject");
+  ~GameObject() override;
+
+  std::string name;
+  std::string tag = "Untagged";
+
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
+  Scene* scene() const { return scene_; }
+
+  bool activeSelf() const { return active_; }
+  /// Active itself and all its parents.
+  bool activeInHierarchy() const;
+  void SetActive(bool active);
+  bool CompareTag(std::string_view t) const { return tag == t; }
+
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_)
+      if (T* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  /// First component of a registered class (or one derived from it).
+  Component* GetComponent(const TypeInfo* type) const;
+  template <class T>
+  T* GetComponentInChildren() const {
+    if (T* t = GetComponent<T>()) return t;
+    for (Transform* c : transform_.children())
+      if (T* t = c->gameObject().GetComponentInChildren<T>()) return t;
+    return nullptr;
+  }
+  template <class T>
+  void GetComponents(std::vector<T*>& out) const {
+    for (const auto& c : components_)
+      if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  }
+  /// Adds a component of class T with its defaults; the engine runs its creation step (and, in a running
+  /// scene, its scene-start step before its first tick).
+  template <class T>
+  T* AddComponent() { return static_cast<T*>(AddComponent(TypeOf<T>())); }
+  Component* AddComponent(const TypeInfo* type);
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // Engine bookkeeping.
+  void AttachToScene(Scene* s) { scene_ = s; }
+  bool destroyPending = false;
+
+private:
+  Transform transform_{*this};
+  std::vector<std::unique_ptr<Component>> components_;
+  Scene* scene_ = nullptr;
+  bool active_ = true;
+};
+
+template <class T>
+T* Component::GetComponent() const { return gameObject().GetComponent<T>(); }
+
+/// Looks up the loaded scene: the first active object of that name, or a '/'-separated path from a root.
+GameObject* FindObject(std::string_view nameOrPath);
+/// First active object with that tag.
+GameObject* FindWithTag(std::string_view tag);
+/// The object named "MainCamera" (the camera the game draws through).
+GameObject* MainCamera();
+/// Destroys an object and its children: every reference to them reads as null at once, their memory goes
+/// at the end of the frame.
+void Destroy(GameObject* object);

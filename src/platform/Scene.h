@@ -1,0 +1,51 @@
+#pragma once
+/// The loaded scene and scene loading. Loads requested during a frame happen at its end; nothing but the
+/// preference store survives them.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/GameObject.h"
+#include "platform/Value.h"
+
+struct ObjectDesc;  // a parsed object description of a scene file (engine/SceneFile.h)
+
+/// A stored object description (a scene file's prefab) from which objects are cloned at run time.
+struct Template : Asset {
+  const ObjectDesc* desc = nullptr;
+  explicit operator bool() const { return desc != nullptr; }
+};
+
+class Scene {
+public:
+  int index = -1;
+  std::string name;
+
+  /// Every object of the scene in creation order, children included.
+  const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
+  GameObject* Create(std::string name);
+  /// Frees destroyed objects; returns how many went.
+  size_t Sweep();
+
+  /// The file's prefabs by name; `prefabStore` owns what they point to. Filled before any object is built.
+  std::vector<Template> templates;
+  std::vector<std::shared_ptr<const ObjectDesc>> prefabStore;
+  const Template* FindTemplate(std::string_view name) const;
+
+private:
+  std::vector<std::unique_ptr<GameObject>> objects_;
+};
+
+namespace Scenes {
+/// The scene being played (never null once the engine runs).
+Scene& Active();
+int activeIndex();
+const std::string& activeName();
+/// Requests a scene by build index or by name; it replaces the current one at the end of the frame.
+void LoadScene(int buildIndex);
+void LoadScene(std::string_view name);
+/// Clones a template into the active scene, under `parent` when given; the clone is created (Awake) at once
+/// and started before its first tick.
+GameObject* Instantiate(const Template& t, Transform* parent = nullptr);
+}  // namespace Scenes

@@ -1,0 +1,37 @@
+#include "platform/Texture.h"
+
+#include "platform/Assets.h"
+
+Texture::Texture(int width, int height) { Resize(width, height); }
+
+void Texture::Resize(int width, int height) {
+  width_ = width < 0 ? 0 : width;
+  height_ = height < 0 ? 0 : height;
+  pixels_.assign(size_t(width_) * size_t(height_) * 4, 0);
+  Apply();
+}
+
+Color Texture::GetPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
+  const uint8_t* p = &pixels_[(size_t(y) * width_ + x) * 4];
+  return Color::Bytes(p[0], p[1], p[2], p[3]);
+}
+
+void Texture::SetPixel(int x, int y, Color c) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  uint8_t* p = &pixels_[(size_t(y) * width_ + x) * 4];
+  auto byte = [](float v) { return uint8_t(math::Clamp01(v) * 255.f + 0.5f); };
+  p[0] = byte(c.r);
+  p[1] = byte(c.g);
+  p[2] = byte(c.b);
+  p[3] = byte(c.a);
+}
+
+Vector2 Sprite::worldSize() const {
+  const float w = rect.width > 0 ? rect.width : (texture ? float(texture->width()) : 0.f);
+  const float h = rect.height > 0 ? rect.height : (texture ? float(texture->height()) : 0.f);
+  return {w / pixelsPerUnit, h / pixelsPerUnit};
+}
+
+const Texture* AssetTraits<Texture>::Find(std::string_view n) { return Assets::Get().Find<Texture>(n); }
+const Sprite* AssetTraits<Sprite>::Find(std::string_view n) { return Assets::Get().Find<Sprite>(n); }

@@ -1,0 +1,79 @@
+#include "platform/Transform.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/GameObject.h"
+
+Transform::~Transform() {
+  if (parent_) std::erase(parent_->children_, this);
+  for (Transform* c : children_) c->parent_ = nullptr;
+}
+
+void Transform::Touch() {
+  ++version_;
+  for (Transform* c : children_) c->Touch();
+}
+
+void Transform::setLocalPosition(Vector3 p) { localPosition_ = p; Touch(); }
+void Transform::setLocalRotation(Quaternion q) { localRotation_ = glm::normalize(q); Touch(); }
+void Transform::setLocalScale(Vector3 s) { localScale_ = s; Touch(); }
+
+Matrix4 Transform::localToWorld() const {
+  Matrix4 m = glm::translate(Matrix4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+              glm::scale(Matrix4(1), localScale_);
+  return parent_ ? parent_->localToWorld() * m : m;
+}
+
+Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+
+void Transform::setPosition(Vector3 p) { setLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
+
+Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+
+void Transform::setRotation(Quaternion q) {
+  setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+}
+
+Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+
+Vector3 Transform::TransformPoint(Vector3 p) const { return Vector3(localToWorld() * Vector4(p, 1)); }
+
+Vector3 Transform::InverseTransformPoint(Vector3 p) const { return Vector3(glm::inverse(localToWorld()) * Vector4(p, 1)); }
+
+void Transform::LookAt(Vector3 target, Vector3 up) { setRotation(math::LookRotation(target - position(), up)); }
+
+void Transform::Rotate(Vector3 axis, float degrees, bool worldSpace) {
+  const Quaternion r = math::AngleAxis(degrees, axis);
+  if (worldSpace)
+    setRotation(r * rotation());
+  else
+    setLocalRotation(localRotation_ * r);
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (parent == parent_ || parent == this) return;
+  const Vector3 wp = position();
+  const Quaternion wr = rotation();
+  if (parent_) std::erase(parent_->children_, this);
+  parent_ = parent;
+  if (parent_) parent_->children_.push_back(this);
+  if (worldPositionStays) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(wp) : wp;
+    localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * wr) : wr;
+  }
+  Touch();
+}
+
+Transform* Transform::Find(std::string_view path) const {
+  const Transform* t = this;
+  while (!path.empty() && t) {
+    const size_t slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    const Transform* next = nullptr;
+    for (Transform* c : t->children_)
+      if (c->gameObject().name == head) { next = c; break; }
+    t = next;
+    path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+  }
+  return const_cast<Transform*>(t);
+}
