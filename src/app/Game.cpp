@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include "app/Modules.h"
 #include "engine/Engine.h"
 #include "menus/SceneTable.h"
 #include "platform/Describe.h"
@@ -9,7 +10,27 @@ void RegisterAllTypes() {
   if (done) return;
   done = true;
   keys::DeclareAll();
+  DeclareArt();
+  // Engine classes first: game classes name them as bases and field types.
+  RegisterPhysicsTypes();
+  RegisterAudioTypes();
+  RegisterRenderTypes();
+  RegisterUiTypes();
+  RegisterServiceTypes();
+  RegisterRunTypes();
+  RegisterVehicleTypes();
+  RegisterCollectibleTypes();
+  RegisterHudTypes();
+  RegisterBarTypes();
+  RegisterEnvironmentTypes();
+  RegisterMenuTypes();
+  RegisterGameServiceTypes();
   Registry::Get().Finalize();
 }
 
-void InstallSystems(Engine& engine) {}
+void InstallSystems(Engine& engine) {
+  InstallPhysics(engine);
+  InstallAudio(engine);
+  InstallUi(engine);
+  InstallServices(engine);
+}

@@ -1,0 +1,4 @@
+#include "app/Modules.h"
+
+void RegisterUiTypes() {}
+void InstallUi(Engine&) {}

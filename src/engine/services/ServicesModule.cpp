@@ -1,0 +1,4 @@
+#include "app/Modules.h"
+
+void RegisterServiceTypes() {}
+void InstallServices(Engine&) {}
