@@ -1,5 +1,6 @@
 #include "engine/Engine.h"
 
+#include "engine/DrawList.h"
 #include "engine/SceneFile.h"
 #include "engine/SceneLoader.h"
 #include "platform/Input.h"
@@ -132,6 +133,8 @@ void Engine::Frame(float dt) {
   time.time += time.deltaTime;
   ++time.frameCount;
   Scheduler::Get().now = time.time;
+  DrawList::Get().Clear();
+  for (auto& s : systems_) s->BeginFrame(*scene_);
 
   // 2. Physics: as many fixed steps as the scaled time has covered.
   physicsAccumulator_ += time.deltaTime;

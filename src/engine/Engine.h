@@ -16,6 +16,8 @@ class System {
 public:
   virtual ~System() = default;
   virtual const char* name() const = 0;
+  /// Start of the frame, after input: hand over what other threads delivered.
+  virtual void BeginFrame(Scene&) {}
   /// One physics step of Time::fixedDeltaTime (after every FixedUpdate of that step).
   virtual void FixedStep(Scene&, float dt) {}
   /// After Update and the routines: advance clocks and animations by the frame's scaled time.

@@ -1,0 +1,16 @@
+#include "engine/DrawList.h"
+
+DrawList& DrawList::Get() {
+  static DrawList list;
+  return list;
+}
+
+DrawCommand& DrawList::Add() {
+  if (used_ == commands_.size()) commands_.emplace_back();
+  DrawCommand& c = commands_[used_++];
+  const std::string keep = std::move(c.text);  // keep the string's buffer
+  c = DrawCommand();
+  c.text = std::move(keep);
+  c.text.clear();
+  return c;
+}
