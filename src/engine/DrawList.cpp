@@ -8,7 +8,7 @@ DrawList& DrawList::Get() {
 DrawCommand& DrawList::Add() {
   if (used_ == commands_.size()) commands_.emplace_back();
   DrawCommand& c = commands_[used_++];
-  const std::string keep = std::move(c.text);  // keep the string's buffer
+  std::string keep = std::move(c.text);  // keep the string's buffer
   c = DrawCommand();
   c.text = std::move(keep);
   c.text.clear();
