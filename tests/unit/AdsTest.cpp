@@ -369,3 +369,20 @@ TEST_F(AdsTest, InitializeCompletesOnTheWorkerAndAdvertsOutlivingTheEngineAreHar
   EXPECT_FALSE(stray->IsLoaded());
   EXPECT_EQ(MainThread::Drain(), 0u);
 }
+
+TEST_F(AdsTest, ASlowHandlerOnTheWorkerStillReachesTheGameAtTheNextFrameStart) {
+  InterstitialAd& ad = NewInterstitial();
+  // The slow handler is subscribed before the listener's, so the listener hears of the load only after it.
+  auto slow = std::make_unique<InterstitialAd>("demo-slow");
+  slow->OnAdLoaded += [] { std::this_thread::sleep_for(std::chrono::milliseconds(60)); };
+  listener->Subscribe(*slow);
+  const long f0 = Time::frameCount();
+  slow->LoadAd(AdRequest{});
+  ad.LoadAd(AdRequest{});
+  Frames(1);
+  ASSERT_EQ(listener->Names(), (std::vector<std::string>{"loaded", "loaded"}));
+  EXPECT_EQ(listener->seen[0].frame, f0 + 1);
+  EXPECT_EQ(listener->seen[1].frame, f0 + 1);
+  EXPECT_TRUE(slow->IsLoaded());
+  EXPECT_TRUE(ad.IsLoaded());
+}
