@@ -315,6 +315,13 @@ TEST_F(AdsTest, LatencyDelaysTheLoadResult) {
   Frames(1);
   EXPECT_TRUE(ad.IsLoaded());
   EXPECT_EQ(listener->Names(), std::vector<std::string>{"loaded"});
+
+  // The console's fill modes mean results at once, whatever the setting says.
+  ASSERT_TRUE(Ads("empty"));
+  listener->seen.clear();
+  ad.LoadAd(AdRequest{});
+  Frames(1);
+  EXPECT_EQ(listener->Names(), std::vector<std::string>{"failed"});
 }
 
 TEST_F(AdsTest, ABannerShowsOnceLoadedTakesItsTapsAndGoesWhenDestroyed) {

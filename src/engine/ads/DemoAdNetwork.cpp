@@ -131,7 +131,7 @@ void DemoAdNetwork::Load(const std::shared_ptr<AdSlot>& slot, const AdRequest&) 
   }
   std::erase_if(loads_, [&](const PendingLoad& p) { return p.slot.lock() == slot; });
 
-  const double latency = SettingSeconds("ads.latency_ms", 0, 600000) / 1000.0;
+  const double latency = immediate_ ? 0 : SettingSeconds("ads.latency_ms", 0, 600000) / 1000.0;
   const auto due = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(latency));
   const bool success = fill_ != Fill::Empty;
   slot->networkFlags = fill_ == Fill::FailShow ? kFailShow : 0;
@@ -226,6 +226,7 @@ bool DemoAdNetwork::Command(const std::string& command) {
   }
   if (command != "fill" && command != "empty" && command != "fail-show") return false;
   fill_ = ParseFill(command, fill_);
+  immediate_ = true;
   return true;
 }
 
