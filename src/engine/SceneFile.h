@@ -2,6 +2,7 @@
 /// Scene files (assets/scenes/*.json), parsed into object descriptions.
 ///
 ///   { "name": "AutoMode",
+///     "include": [ "parts/Road.json", … ],
 ///     "prefabs": { "Car": OBJECT, … },
 ///     "objects": [ OBJECT, … ] }
 ///
@@ -16,7 +17,8 @@
 /// object named Car, "Path:Class" for a component of another class); "Name*" in a list for every object of
 /// that name; an asset or a prefab by name; "${key}" for a setting. An instance of a prefab takes the prefab's
 /// description, then its own name, tag, transform and component fields over it; "count" makes that many copies,
-/// each moved by "step" from the one before.
+/// each moved by "step" from the one before. Included files (in the scene folder) add their prefabs and
+/// objects before the including file's own, so that parts of a scene can live in files of their own.
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
