@@ -265,7 +265,22 @@ std::unique_ptr<Scene> BuildScene(const SceneFile& file, int index, std::string&
     scene->templates.push_back(std::move(t));
   }
   Builder b{*scene, file.path, error};
-  for (const ObjectDesc& d : file.objects) b.CreateAll(d, nullptr);
+  std::vector<std::pair<GameObject*, const ObjectDesc*>> adopted;
+  for (const ObjectDesc& d : file.objects) {
+    const size_t before = scene->objects().size();
+    b.CreateAll(d, nullptr);
+    if (!d.parent.empty())
+      for (size_t i = before; i < scene->objects().size(); ++i)
+        if (!scene->objects()[i]->transform().parent()) adopted.push_back({scene->objects()[i].get(), &d});
+  }
+  for (auto [go, d] : adopted) {
+    GameObject* parent = ResolveObjectPath(*scene, d->parent);
+    if (!parent) {
+      error = file.path + ": " + go->name + ": no parent object \"" + d->parent + "\"";
+      return nullptr;
+    }
+    go->transform().SetParent(&parent->transform(), false);
+  }
   g_building = scene.get();
   const bool ok = b.ApplyPending();
   g_building = nullptr;
