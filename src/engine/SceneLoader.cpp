@@ -32,14 +32,18 @@ struct Builder {
     go->transform().setLocalPosition(d.position + offset);
     go->transform().setLocalEulerAngles(d.euler);
     go->transform().setLocalScale(d.scale);
+    AddComponents(go, d);
+    for (const ObjectDesc& child : d.children) CreateAll(child, &go->transform());
+    return go;
+  }
+
+  void AddComponents(GameObject* go, const ObjectDesc& d) {
     for (const ComponentDesc& c : d.components) {
       Component* comp = go->AddComponent(c.type);
       if (!comp) continue;
       if (c.fields.contains("enabled") && c.fields["enabled"].is_boolean()) comp->enabled = c.fields["enabled"].get<bool>();
       pending.push_back({comp, &c.fields});
     }
-    for (const ObjectDesc& child : d.children) CreateAll(child, &go->transform());
-    return go;
   }
 
   GameObject* CreateAll(const ObjectDesc& d, Transform* parent) {
@@ -266,7 +270,12 @@ std::unique_ptr<Scene> BuildScene(const SceneFile& file, int index, std::string&
   }
   Builder b{*scene, file.path, error};
   std::vector<std::pair<GameObject*, const ObjectDesc*>> adopted;
+  std::vector<const ObjectDesc*> extensions;
   for (const ObjectDesc& d : file.objects) {
+    if (!d.extend.empty()) {
+      extensions.push_back(&d);
+      continue;
+    }
     const size_t before = scene->objects().size();
     b.CreateAll(d, nullptr);
     if (!d.parent.empty())
@@ -280,6 +289,14 @@ std::unique_ptr<Scene> BuildScene(const SceneFile& file, int index, std::string&
       return nullptr;
     }
     go->transform().SetParent(&parent->transform(), false);
+  }
+  for (const ObjectDesc* d : extensions) {
+    GameObject* go = ResolveObjectPath(*scene, d->extend);
+    if (!go) {
+      error = file.path + ": no object \"" + d->extend + "\" to extend";
+      return nullptr;
+    }
+    b.AddComponents(go, *d);
   }
   g_building = scene.get();
   const bool ok = b.ApplyPending();
