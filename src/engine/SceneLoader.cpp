@@ -37,9 +37,14 @@ struct Builder {
     return go;
   }
 
-  void AddComponents(GameObject* go, const ObjectDesc& d) {
+  /// Adds the described components; when extending, a class the object already has gets the fields instead.
+  void AddComponents(GameObject* go, const ObjectDesc& d, bool extending = false) {
     for (const ComponentDesc& c : d.components) {
-      Component* comp = go->AddComponent(c.type);
+      Component* comp = nullptr;
+      if (extending)
+        for (const auto& existing : go->components())
+          if (existing->type() == c.type) comp = existing.get();
+      if (!comp) comp = go->AddComponent(c.type);
       if (!comp) continue;
       if (c.fields.contains("enabled") && c.fields["enabled"].is_boolean()) comp->enabled = c.fields["enabled"].get<bool>();
       pending.push_back({comp, &c.fields});
@@ -291,12 +296,19 @@ std::unique_ptr<Scene> BuildScene(const SceneFile& file, int index, std::string&
     go->transform().SetParent(&parent->transform(), false);
   }
   for (const ObjectDesc* d : extensions) {
-    GameObject* go = ResolveObjectPath(*scene, d->extend);
-    if (!go) {
+    std::vector<GameObject*> targets;
+    if (d->extend.back() == '*') {
+      const std::string name = d->extend.substr(0, d->extend.size() - 1);
+      for (const auto& o : scene->objects())
+        if (o->name == name) targets.push_back(o.get());
+    } else if (GameObject* go = ResolveObjectPath(*scene, d->extend)) {
+      targets.push_back(go);
+    }
+    if (targets.empty()) {
       error = file.path + ": no object \"" + d->extend + "\" to extend";
       return nullptr;
     }
-    b.AddComponents(go, *d);
+    for (GameObject* go : targets) b.AddComponents(go, *d, true);
   }
   g_building = scene.get();
   const bool ok = b.ApplyPending();
