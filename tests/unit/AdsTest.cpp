@@ -202,7 +202,9 @@ TEST_F(AdsTest, ClosingARewardedVideoRewardsBeforeItCloses) {
   ad.Show();
   Frames(1);
   EXPECT_GE(FullScreenQuads(), 1);
+  EXPECT_TRUE(DevHooks::Get().overlayOnScreen());
   ASSERT_TRUE(Ads("close"));
+  EXPECT_FALSE(DevHooks::Get().overlayOnScreen());
   EXPECT_EQ(network->onScreen(), nullptr);
   listener->seen.clear();
   Frames(1);
