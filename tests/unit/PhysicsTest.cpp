@@ -316,12 +316,12 @@ TEST_F(PhysicsTest, DestroyingAnObjectMidContactIsSafe) {
   GameObject* floor = Floor(false);
   ContactLog* floorLog = Rec(floor);
   floorLog->destroyOther = true;  // the floor swallows what lands on it
-  GameObject* first = Box("First", {0, 1, 0}, Vector3(1), true);
-  ContactLog* firstLog = Rec(first);
+  Ref<GameObject> first = Box("First", {0, 1, 0}, Vector3(1), true);
+  Ref<ContactLog> firstLog = Rec(first);
   Steps(60);
-  EXPECT_FALSE(first->alive());
+  EXPECT_FALSE(first);  // read through the weak references: the object's memory is gone
   EXPECT_EQ(floorLog->hits.size(), 1u);
-  EXPECT_TRUE(Ref<ContactLog>(firstLog) == nullptr);
+  EXPECT_FALSE(firstLog);
 
   // Destroyed from outside while resting: its partner carries on; then the floor itself goes.
   floorLog->destroyOther = false;
