@@ -9,6 +9,7 @@
 #include "app/ScenarioRunner.h"
 #include "engine/AssetDir.h"
 #include "engine/DevHooks.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/Engine.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/render/Screenshot.h"
@@ -79,7 +80,10 @@ int RunApp(const AppOptions& o) {
     wo.width = int(Settings::GetNumber("video.width", wo.width));
     wo.height = int(Settings::GetNumber("video.height", wo.height));
     std::string why;
-    if (auto window = SdlBackend::Create(wo, why)) engine.SetBackend(std::move(window));
+    if (auto window = SdlBackend::Create(wo, why)) {
+      engine.SetBackend(std::move(window));
+      audio::EnableDevice(true);  // silent but running when there is no device
+    }
     else std::fprintf(stderr, "tilt-highway: %s; running without a window\n", why.c_str());
   }
 
