@@ -29,7 +29,7 @@ TEST(SteadyFrame, StartingARoutineEveryFrameAllocatesNothing) {
   Engine engine;
   InstallSystems(engine);
   engine.SetBackend(std::make_unique<HeadlessBackend>());
-  ASSERT_TRUE(engine.LoadNow(3)) << engine.lastError();
+  ASSERT_TRUE(engine.LoadNow("EngineTest")) << engine.lastError();
   auto* c = engine.scene().Create("Blinker")->AddComponent<EveryFrame>();
   engine.AwakeAndStart(*c);
   for (int i = 0; i < 120; ++i) engine.Frame(1.f / 60.f);  // warm the pools and queues
