@@ -44,7 +44,7 @@ public:
   /// RigidbodyConstraints bits.
   int constraints = RigidbodyConstraints::None;
 
-  /// World-space velocity as of the last physics step, or as last set.
+  /// World-space velocity as of the last physics step, or as last set (a kinematic body keeps what was set).
   Vector3 velocity() const { return velocity_; }
   void setVelocity(Vector3 v);
   /// Radians per second about world axes.
@@ -55,6 +55,8 @@ public:
   /// Moves the body to `position` during the next physics step (a kinematic body sweeps there and pushes what
   /// it meets on the way).
   void MovePosition(Vector3 position);
+  /// Dynamic bodies never sleep here; an idle kinematic one (which otherwise rests until it moves) stays
+  /// awake through the next step.
   void WakeUp();
 
   static void Reflect(TypeBuilder<Rigidbody>& t);
@@ -127,7 +129,11 @@ struct ContactPoint {
   float separation = 0;
 };
 
-/// What OnCollisionEnter receives: the other side of the contact.
+/// What OnCollisionEnter receives: the other side of the contact. Collisions and trigger contacts are reported
+/// once, in the physics step in which a pair starts touching, to every started component of the object on
+/// each side (the object carrying the Rigidbody when the collider sits on a child), enabled or not, as
+/// common engines do. A pair of solid colliders reports only when one side has a non-kinematic Rigidbody; a
+/// trigger contact needs a Rigidbody (kinematic or not) on either side.
 struct Collision {
   static constexpr int kMaxContacts = 8;
   /// The object carrying the other side's Rigidbody, or the other collider's object when it has none.
@@ -166,6 +172,7 @@ public:
   virtual bool Cast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit) = 0;
 };
 void SetCaster(Caster* caster);
+Caster* CurrentCaster();
 /// Every live body and collider of the process, in no particular order.
 const std::vector<Rigidbody*>& AllRigidbodies();
 const std::vector<Collider*>& AllColliders();

@@ -316,12 +316,12 @@ TEST_F(PhysicsTest, DestroyingAnObjectMidContactIsSafe) {
   GameObject* floor = Floor(false);
   ContactLog* floorLog = Rec(floor);
   floorLog->destroyOther = true;  // the floor swallows what lands on it
-  GameObject* first = Box("First", {0, 1, 0}, Vector3(1), true);
-  ContactLog* firstLog = Rec(first);
+  const Ref<GameObject> first = Box("First", {0, 1, 0}, Vector3(1), true);
+  const Ref<ContactLog> firstLog = Rec(first);
   Steps(60);
-  EXPECT_FALSE(first->alive());
+  EXPECT_FALSE(first);
+  EXPECT_FALSE(firstLog);  // went before its own report, so it never got one
   EXPECT_EQ(floorLog->hits.size(), 1u);
-  EXPECT_TRUE(Ref<ContactLog>(firstLog) == nullptr);
 
   // Destroyed from outside while resting: its partner carries on; then the floor itself goes.
   floorLog->destroyOther = false;

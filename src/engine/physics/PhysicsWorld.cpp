@@ -68,7 +68,7 @@ Rigidbody* OwnerOf(const Collider& c) {
   return nullptr;
 }
 
-bool Takespart(const Component& c, const Scene& scene) {
+bool TakesPart(const Component& c, const Scene& scene) {
   const GameObject& go = c.gameObject();
   return c.alive() && go.alive() && go.scene() == &scene && go.activeInHierarchy();
 }
@@ -198,7 +198,7 @@ PhysicsWorld::PhysicsWorld() {
 }
 
 PhysicsWorld::~PhysicsWorld() {
-  Physics::SetCaster(nullptr);
+  if (Physics::CurrentCaster() == this) Physics::SetCaster(nullptr);
   for (size_t i = 0; i < parts_.size(); ++i)
     if (parts_[i].id) Free(int(i));
   world_.reset();
@@ -422,7 +422,7 @@ void PhysicsWorld::SyncStructure(Scene& scene) {
   }
   ++mark_;
   for (Rigidbody* rb : Physics::AllRigidbodies()) {
-    if (!Takespart(*rb, scene)) continue;
+    if (!TakesPart(*rb, scene)) continue;
     Part& p = parts_[Ensure(rb->bodySlot_, Kind::Body, rb->handle())];
     p.mark = mark_;
     p.follow = rb->gameObject().handle();
@@ -431,7 +431,7 @@ void PhysicsWorld::SyncStructure(Scene& scene) {
     p.changed = false;
   }
   for (Collider* c : Physics::AllColliders()) {
-    if (!c->enabled || !Takespart(*c, scene)) continue;
+    if (!c->enabled || !TakesPart(*c, scene)) continue;
     Rigidbody* rb = OwnerOf(*c);
     if (rb && !(rb->bodySlot_ >= 0 && rb->bodySlot_ < int(parts_.size()) && parts_[rb->bodySlot_].id &&
                 parts_[rb->bodySlot_].key == rb->handle() && parts_[rb->bodySlot_].mark == mark_))
@@ -549,6 +549,11 @@ void PhysicsWorld::ApplyRequests(Part& p, Rigidbody& rb) {
     if (rb.moveRequested_) SetPose(p, rb.movePosition_, Gl(ObjectPose(p).getRotation()), true);
   } else if (rb.moveRequested_) {
     SetPose(p, rb.movePosition_, Gl(ObjectPose(p).getRotation()), false);
+  }
+  if (rb.wakeRequested_) {
+    body.setDeactivationTime(0);
+    body.activate(true);
+    p.movedThisStep = true;  // an idle kinematic body stays awake through this step
   }
   p.movedByRequest = rb.moveRequested_ && p.kinematic;  // its transform takes the target after the step
   rb.velocitySet_ = rb.angularVelocitySet_ = rb.moveRequested_ = rb.wakeRequested_ = false;
