@@ -67,6 +67,14 @@ struct Parser {
     if (!Vec(j, "position", out.position) || !Vec(j, "euler", out.euler) || !Vec(j, "scale", out.scale) ||
         !Vec(j, "step", out.step))
       return false;
+    if (j.contains("extend")) {
+      if (!j["extend"].is_string()) return Fail("\"extend\"", "\"extend\" must be an object path");
+      out.extend = j["extend"].get<std::string>();
+    }
+    if (j.contains("parent")) {
+      if (!j["parent"].is_string()) return Fail("\"parent\"", "\"parent\" must be an object path");
+      out.parent = j["parent"].get<std::string>();
+    }
     if (j.contains("count")) {
       if (!j["count"].is_number_integer() || j["count"].get<int>() < 1 || j["count"].get<int>() > 10000)
         return Fail("\"count\"", "\"count\" must be a whole number from 1 to 10000");
@@ -103,11 +111,17 @@ struct Parser {
 
 }  // namespace
 
-std::optional<SceneFile> ParseSceneFile(const std::string& path, std::string& error) {
+namespace {
+
+bool ParseInto(const std::string& path, SceneFile& file, std::string& error, int depth) {
+  if (depth > 8) {
+    error = path + ":1: includes nest too deeply";
+    return false;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = path + ":1: cannot read the scene file";
-    return std::nullopt;
+    return false;
   }
   std::stringstream ss;
   ss << in.rdbuf();
@@ -117,33 +131,34 @@ std::optional<SceneFile> ParseSceneFile(const std::string& path, std::string& er
     root = json::parse(text);
   } catch (const json::parse_error& e) {
     error = path + ":" + std::to_string(LineAt(text, e.byte ? e.byte - 1 : 0)) + ": " + e.what();
-    return std::nullopt;
+    return false;
   }
   Parser p{path, text, error};
-  if (!root.is_object()) {
-    p.Fail("", "a scene file must be a JSON object");
-    return std::nullopt;
-  }
-  SceneFile file;
-  file.path = path;
-  file.name = root.value("name", "");
-  if (root.contains("prefabs")) {
-    if (!root["prefabs"].is_object()) {
-      p.Fail("\"prefabs\"", "\"prefabs\" must be an object of named descriptions");
-      return std::nullopt;
+  if (!root.is_object()) return p.Fail("", "a scene file must be a JSON object");
+  if (file.name.empty()) file.name = root.value("name", "");
+  // Included parts come first: their prefabs and objects belong to this scene as if written here.
+  if (root.contains("include")) {
+    if (!root["include"].is_array()) return p.Fail("\"include\"", "\"include\" must be a list of file names");
+    const std::string folder = path.substr(0, path.find_last_of('/') + 1);
+    for (const json& inc : root["include"]) {
+      if (!inc.is_string() || inc.get<std::string>().find("..") != std::string::npos)
+        return p.Fail("\"include\"", "an include names a file in the scene folder");
+      if (!ParseInto(folder + inc.get<std::string>(), file, error, depth + 1)) return false;
     }
+  }
+  if (root.contains("prefabs")) {
+    if (!root["prefabs"].is_object()) return p.Fail("\"prefabs\"", "\"prefabs\" must be an object of named descriptions");
     for (auto& [name, desc] : root["prefabs"].items()) {
       auto d = std::make_shared<ObjectDesc>();
       d->name = name;
-      if (!p.Object(desc, *d)) return std::nullopt;
+      if (!p.Object(desc, *d)) return false;
       file.prefabs.emplace_back(name, std::move(d));
     }
   }
-  if (!root.contains("objects") || !root["objects"].is_array()) {
-    p.Fail("\"objects\"", "a scene file needs an \"objects\" list");
-    return std::nullopt;
-  }
-  for (const json& o : root["objects"]) {
+  if (root.contains("objects") && !root["objects"].is_array()) return p.Fail("\"objects\"", "\"objects\" must be a list");
+  if (!root.contains("objects") && depth == 0 && file.objects.empty())
+    return p.Fail("\"objects\"", "a scene file needs an \"objects\" list");
+  for (const json& o : root.value("objects", json::array())) {
     ObjectDesc d;
     // An instance starts from its prefab's description.
     if (o.is_object() && o.contains("prefab")) {
@@ -151,14 +166,20 @@ std::optional<SceneFile> ParseSceneFile(const std::string& path, std::string& er
       bool found = false;
       for (auto& [n, desc] : file.prefabs)
         if (n == pre) { d = *desc; found = true; }
-      if (!found) {
-        p.Fail("\"prefab\"", "unknown prefab \"" + pre + "\"");
-        return std::nullopt;
-      }
+      if (!found) return p.Fail("\"prefab\"", "unknown prefab \"" + pre + "\"");
     }
-    if (!p.Object(o, d)) return std::nullopt;
+    if (!p.Object(o, d)) return false;
     file.objects.push_back(std::move(d));
   }
+  return true;
+}
+
+}  // namespace
+
+std::optional<SceneFile> ParseSceneFile(const std::string& path, std::string& error) {
+  SceneFile file;
+  file.path = path;
+  if (!ParseInto(path, file, error, 0)) return std::nullopt;
   return file;
 }
 
