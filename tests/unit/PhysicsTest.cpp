@@ -308,6 +308,16 @@ TEST_F(PhysicsTest, AnImpulseIsAVelocityChangeTimesMassAndDragSlowsPerStep) {
   EXPECT_NEAR(rb->velocity().z, 0.f, 1e-4f);
 }
 
+TEST_F(PhysicsTest, AHardPushDoesNotCarryABodyThroughTheRoad) {
+  GameObject* road = Floor(true);
+  ContactLog* roadLog = Rec(road);
+  GameObject* car = Box("Car", {0, 1, 0}, {0.8f, 0.4f, 1.6f}, true);
+  car->GetComponent<Rigidbody>()->AddForce({0, -100, 0});  // 100 m/s straight down: 2 m in one step
+  Steps(30);
+  EXPECT_GT(car->transform().position().y, 0.f);
+  EXPECT_EQ(roadLog->hits.size(), 1u);
+}
+
 TEST_F(PhysicsTest, APoseSetOnTheTransformIsATeleportThatKeepsTheVelocity) {
   GameObject* go = Box("Car", {0, 0, 0}, Vector3(1), true);
   Rigidbody* rb = go->GetComponent<Rigidbody>();

@@ -322,6 +322,15 @@ void PhysicsWorld::Build(Part& p) {
     p.body->setCollisionShape(shape);
     p.seenVersion = ~0u;  // its offset from the object may have changed
   }
+  if (p.kind == Kind::Body) {
+    // A body pushed hard may cover more than its own size in a step: sweep it then, so that it stops at the road
+    // instead of passing through.
+    float smallest = BT_LARGE_FLOAT;
+    for (const ShapeDesc& d : p.desc) smallest = std::min({smallest, d.halfExtents.x, d.halfExtents.y, d.halfExtents.z});
+    const bool sweep = !p.desc.empty();
+    p.body->setCcdMotionThreshold(sweep ? smallest : 0);
+    p.body->setCcdSweptSphereRadius(sweep ? smallest * 0.8f : 0);
+  }
   p.compound = std::move(compound);  // the old shapes go only after the body no longer points at them
   p.shapes = std::move(shapes);
   p.mass = -1;  // a new shape needs new mass properties
