@@ -51,7 +51,8 @@ T* Live(Handle h) {
 }
 
 const TypeInfo* RigidbodyType() {
-  static const TypeInfo* t = TypeOf<Rigidbody>();
+  static const TypeInfo* t = nullptr;
+  if (!t) t = TypeOf<Rigidbody>();
   return t;
 }
 
