@@ -113,11 +113,12 @@ Rect RectTransform::rect() const {
 }
 
 void RectTransform::SyncFromTransform() const {
-  // The transform moved since the anchored position was last written: it is the truth now.
-  if (syncedVersion_ == kNeverSynced || transform().version() == syncedVersion_) return;
+  // The transform moved since the anchored position was last applied: it is the truth now.
+  if (!synced_) return;
   const Vector3 lp = transform().localPosition();
-  anchoredPosition_ = Vector2(lp.x, lp.y) - AnchorPoint();
-  syncedVersion_ = transform().version();
+  if (lp.x == lastLocal_.x && lp.y == lastLocal_.y) return;
+  lastLocal_ = Vector2(lp.x, lp.y);
+  anchoredPosition_ = lastLocal_ - AnchorPoint();
 }
 
 Vector2 RectTransform::anchoredPosition() const {
@@ -131,11 +132,17 @@ void RectTransform::setAnchoredPosition(Vector2 p) {
   const Vector2 at = AnchorPoint() + p;
   Transform& tf = transform();
   tf.setLocalPosition(Vector3(at, tf.localPosition().z));
-  syncedVersion_ = tf.version();
+  const Vector3 lp = tf.localPosition();
+  lastLocal_ = Vector2(lp.x, lp.y);
+  synced_ = true;
 }
 
 void RectTransform::Awake() {
-  if (syncedVersion_ == kNeverSynced) syncedVersion_ = transform().version();
+  // Until now the scene data's anchored position (or its default) stands; from now on moves count.
+  if (synced_) return;
+  const Vector3 lp = transform().localPosition();
+  lastLocal_ = Vector2(lp.x, lp.y);
+  synced_ = true;
 }
 
 void RectTransform::Layout() {
@@ -145,7 +152,9 @@ void RectTransform::Layout() {
   const Vector3 lp = tf.localPosition();
   const Vector2 at = AnchorPoint() + anchoredPosition_;
   if (lp.x != at.x || lp.y != at.y) tf.setLocalPosition(Vector3(at, lp.z));
-  syncedVersion_ = tf.version();
+  const Vector3 now = tf.localPosition();
+  lastLocal_ = Vector2(now.x, now.y);
+  synced_ = true;
 }
 
 void RectTransform::GetWorldCorners(Vector3 out[4]) const {

@@ -79,8 +79,9 @@ private:
   Vector2 AnchorPoint() const;
   void SyncFromTransform() const;
   mutable Vector2 anchoredPosition_{0, 0};
-  mutable uint32_t syncedVersion_ = kNeverSynced;
-  static constexpr uint32_t kNeverSynced = 0xffffffffu;
+  // The local position last written or seen: a different one means someone moved the transform.
+  mutable Vector2 lastLocal_{0, 0};
+  mutable bool synced_ = false;
 };
 
 /// Root of a screen-space UI: its rectangle covers the screen; its scale factor maps the reference
