@@ -62,8 +62,10 @@ private:
       c->FitScreen();
       canvases_.push_back(c);
     }
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // Insertion sort: stable, and unlike std::stable_sort it needs no buffer.
+    for (size_t i = 1; i < canvases_.size(); ++i)
+      for (size_t k = i; k > 0 && canvases_[k - 1]->sortingOrder > canvases_[k]->sortingOrder; --k)
+        std::swap(canvases_[k - 1], canvases_[k]);
   }
 
   void Visit(GameObject& go) {
