@@ -131,9 +131,10 @@ TEST_F(TweenTest, DestroyedObjectsEndTheirTweensSilently) {
   EXPECT_EQ(Tween::Count(), 0u);
 
   // A receiver that destroys the tweened object during an update ends the tween there.
+  const Ref<TweenProbe> weak(probe);
   Tween::ValueTo(obj, 0, 1, 0.5f).onUpdate("Vanish").onComplete("Done");
   Frames(40);
-  EXPECT_FALSE(probe->alive());
+  EXPECT_FALSE(weak);
   EXPECT_EQ(Tween::Count(), 0u);
 }
 
