@@ -146,7 +146,10 @@ void RectTransform::Awake() {
 }
 
 void RectTransform::Layout() {
-  if (gameObject().GetComponent<Canvas>()) return;  // a canvas places itself over the screen
+  // A root canvas places itself over the screen; a canvas inside another is an element of it.
+  const Transform* parent = transform().parent();
+  const bool underRect = parent && parent->gameObject().GetComponent<RectTransform>();
+  if (!underRect && gameObject().GetComponent<Canvas>()) return;
   SyncFromTransform();
   Transform& tf = transform();
   const Vector3 lp = tf.localPosition();
@@ -215,11 +218,19 @@ float Canvas::scaleFactor() const {
 }
 
 void Canvas::FitScreen() {
+  // A screen-space canvas ignores the objects it hangs under: its world pose is the screen's.
   Transform& tf = transform();
   const float w = float(Screen::width()), h = float(Screen::height()), s = scaleFactor();
-  const Vector3 pos(w * 0.5f, h * 0.5f, 0), scale(s, s, 1);
-  if (tf.localPosition() != pos) tf.setLocalPosition(pos);
-  if (tf.localScale() != scale) tf.setLocalScale(scale);
+  const Vector3 pos(w * 0.5f, h * 0.5f, 0);
+  Vector3 scale(s, s, 1);
+  if (const Transform* parent = tf.parent()) {
+    const Vector3 ps = parent->lossyScale();
+    for (int i = 0; i < 3; ++i) scale[i] = std::fabs(ps[i]) > 1e-6f ? scale[i] / ps[i] : scale[i];
+  }
+  if (glm::length(tf.position() - pos) > 1e-3f) tf.setPosition(pos);
+  const Quaternion q = tf.rotation();
+  if (std::fabs(q.w) < 1 - 1e-6f) tf.setRotation(Quaternion(1, 0, 0, 0));
+  if (glm::length(tf.localScale() - scale) > 1e-6f) tf.setLocalScale(scale);
   if (RectTransform* rt = GetComponent<RectTransform>()) {
     rt->anchorMin = rt->anchorMax = rt->pivot = Vector2(0.5f);
     rt->sizeDelta = Vector2(w / s, h / s);
@@ -311,7 +322,11 @@ float Slider::normalizedValue() const {
 // ---- Button
 
 void Button::Reflect(TypeBuilder<Button>& t) {
-  t.field("onClick", &Button::onClick).field("interactable", &Button::interactable).op("Click", &Button::Click);
+  t.field("onClick", &Button::onClick)
+      .field("interactable", &Button::interactable)
+      .field("pressedColor", &Button::pressedColor)
+      .field("disabledColor", &Button::disabledColor)
+      .op("Click", &Button::Click);
 }
 
 void Button::Click() {

@@ -168,6 +168,9 @@ class Button : public Component {
 public:
   std::vector<UiCall> onClick;
   bool interactable = true;
+  /// Tints of the button's own image while held down and while not interactable.
+  Color pressedColor = Color(0.78f, 0.78f, 0.78f, 1);
+  Color disabledColor = Color(0.78f, 0.78f, 0.78f, 0.5f);
   /// Runs the bound calls (what a press and release on the button does).
   void Click();
   static void Reflect(TypeBuilder<Button>& t);

@@ -262,6 +262,11 @@ TEST_F(UiTest, TopmostElementTakesThePress) {
   img->raycastTarget = false;
   Tap({300, 512});
   EXPECT_EQ(probe->checks, 2);
+
+  // A button without a picture still takes presses over its rectangle.
+  under->GetComponent<Image>()->enabled = false;
+  Tap({300, 512});
+  EXPECT_EQ(probe->checks, 3);
 }
 
 TEST_F(UiTest, PressHandlersRunOnThePressOfTheirElementOrAChildOfIt) {
@@ -389,4 +394,35 @@ TEST_F(UiTest, CanvasDrawsInHierarchyOrderSlidersAndTexts) {
   Screen::SetSize(384, 512);
   Frames(1);
   EXPECT_NEAR(DrawList::Get()[size_t(IndexOfColour(Color(0.9f, 0.8f, 0.7f, 1)))].fontSize, 15, 1e-4f);
+}
+
+TEST_F(UiTest, CanvasUnderAMovedObjectStillCoversTheScreenAndButtonsShowTheirState) {
+  GameObject* cam = scene().Create("Camera Rig");
+  cam->transform().setPosition(Vector3(0, 3.3f, -9.7f));
+  cam->transform().setLocalEulerAngles(Vector3(20, 0, 0));
+  cam->transform().setLocalScale(Vector3(2));
+  canvas->transform().SetParent(&cam->transform(), false);
+  GameObject* go = Element("Centre", canvas, {0, 0}, {100, 100});
+  Button* b = AddButton(go);
+  Image* img = go->GetComponent<Image>();
+  img->color = Color(1, 0.5f, 1, 1);
+  Frames(1);
+  Vector2 k[4];
+  go->GetComponent<RectTransform>()->GetScreenCorners(k);
+  EXPECT_NEAR(k[0].x, 334, 1e-2f);
+  EXPECT_NEAR(k[0].y, 462, 1e-2f);
+  EXPECT_NEAR(k[2].x, 434, 1e-2f);
+  EXPECT_NEAR(k[2].y, 562, 1e-2f);
+  Tap({384, 512});
+  EXPECT_EQ(probe->clicks, 1);
+
+  Input::state().events.push_back({Input::PointerEvent::Down, {384, 512}});
+  Frames(1);
+  EXPECT_EQ(CountQuadsOfColour(Color(0.78f, 0.39f, 0.78f, 1)), 1u);  // held down
+  Input::state().events.push_back({Input::PointerEvent::Up, {384, 512}});
+  Frames(1);
+  EXPECT_EQ(CountQuadsOfColour(Color(1, 0.5f, 1, 1)), 1u);
+  b->interactable = false;
+  Frames(1);
+  EXPECT_EQ(CountQuadsOfColour(Color(0.78f, 0.39f, 0.78f, 0.5f)), 1u);
 }

@@ -84,12 +84,15 @@ private:
 
   // ---- pointer routing
 
+  /// Whether the element takes the pointer (and so hides what lies below it).
   static bool Targets(const GameObject& go) {
     for (const auto& up : go.components()) {
       const Component* c = up.get();
       if (!c->alive() || !c->enabled) continue;
       if (const auto* g = dynamic_cast<const Graphic*>(c); g && g->raycastTarget) return true;
       if (const auto* s = dynamic_cast<const Slider*>(c); s && s->interactable) return true;
+      // Controls take presses over their rectangle even without a picture of their own.
+      if (dynamic_cast<const Button*>(c) || (c->type()->hooks & kHookPointerDown)) return true;
     }
     return false;
   }
@@ -185,7 +188,14 @@ private:
     return {s->rect.x / tw, 1 - (s->rect.y + s->rect.height) / th, s->rect.width / tw, s->rect.height / th};
   }
 
-  static void DrawImage(const Image& img, const Frame2D& f, Rect r) {
+  static Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+  void DrawImage(const Image& img, const Frame2D& f, Rect r) const {
+    Color color = img.color;
+    if (const Button* b = img.GetComponent<Button>(); b && b->enabled) {
+      if (!b->interactable) color = Mul(color, b->disabledColor);
+      else if (pressed_.get() == b) color = Mul(color, b->pressedColor);
+    }
     const Texture* tex = img.sprite ? img.sprite->texture : nullptr;
     Rect uv = SpriteUV(img.sprite);
     if (img.preserveAspect && img.sprite) {
@@ -196,7 +206,7 @@ private:
         r = {r.x + (r.width - s.x * k) * 0.5f, r.y + (r.height - s.y * k) * 0.5f, s.x * k, s.y * k};
       }
     }
-    RecordQuad(f, r, tex, uv, img.color);
+    RecordQuad(f, r, tex, uv, color);
   }
 
   static void DrawSlider(const Slider& s, const Frame2D& f, Rect r) {
