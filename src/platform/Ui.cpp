@@ -204,7 +204,8 @@ void Canvas::Reflect(TypeBuilder<Canvas>& t) {
   t.field("referenceResolution", &Canvas::referenceResolution)
       .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
       .field("sortingOrder", &Canvas::sortingOrder)
-      .readonly<float>("scaleFactor", [](Canvas& c) { return c.scaleFactor(); });
+      .readonly<float>("scaleFactor", [](Canvas& c) { return c.scaleFactor(); })
+      .op("LayoutNow", &Canvas::LayoutNow);
 }
 
 float Canvas::scaleFactor() const {
@@ -235,6 +236,19 @@ void Canvas::FitScreen() {
     rt->anchorMin = rt->anchorMax = rt->pivot = Vector2(0.5f);
     rt->sizeDelta = Vector2(w / s, h / s);
   }
+}
+
+namespace {
+void LayoutTree(GameObject& go) {
+  if (RectTransform* rt = go.GetComponent<RectTransform>()) rt->Layout();
+  const auto& kids = go.transform().children();
+  for (size_t i = 0; i < kids.size(); ++i) LayoutTree(kids[i]->gameObject());
+}
+}  // namespace
+
+void Canvas::LayoutNow() {
+  FitScreen();
+  LayoutTree(gameObject());
 }
 
 // ---- Graphics

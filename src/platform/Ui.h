@@ -95,6 +95,10 @@ public:
   float scaleFactor() const;
   /// Puts the canvas over the screen (the UI system runs it every frame).
   void FitScreen();
+  /// Fits the screen and lays out every element under the canvas now.
+  void LayoutNow();
+  /// Lays out at creation, so that elements have their screen places before the scene starts.
+  void Awake() override { LayoutNow(); }
   static void Reflect(TypeBuilder<Canvas>& t);
 };
 

@@ -1,7 +1,10 @@
 #include <cmath>
+#include <cstdio>
 
 #include "EngineFixture.h"
 #include "engine/DrawList.h"
+#include "engine/SceneFile.h"
+#include "engine/SceneLoader.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Messages.h"
@@ -425,4 +428,57 @@ TEST_F(UiTest, CanvasUnderAMovedObjectStillCoversTheScreenAndButtonsShowTheirSta
   b->interactable = false;
   Frames(1);
   EXPECT_EQ(CountQuadsOfColour(Color(0.78f, 0.39f, 0.78f, 0.5f)), 1u);
+}
+
+TEST_F(UiTest, ElementsHaveTheirScreenPlaceWhenTheSceneStarts) {
+  GameObject* rig = scene().Create("Rig");
+  rig->AddComponent<RectTransform>();
+  Canvas* c = rig->AddComponent<Canvas>();
+  GameObject* corner = Element("Corner", rig, {-10, -20}, {100, 50});
+  auto* rt = corner->GetComponent<RectTransform>();
+  rt->anchorMin = rt->anchorMax = rt->pivot = Vector2(1, 1);
+  engine->AwakeAndStart(*c);  // no frame has run
+  EXPECT_NEAR(corner->transform().position().x, 758, 1e-3f);
+  EXPECT_NEAR(corner->transform().position().y, 1004, 1e-3f);
+}
+
+TEST_F(UiTest, SceneDataBindsButtonsAndSlidersByName) {
+  const std::string path = ::testing::TempDir() + "/ui_binding_scene.json";
+  {
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fputs(R"({ "name": "UiBinding", "objects": [
+      { "name": "Receiver", "components": [ { "type": "UiProbe" } ] },
+      { "name": "HUD Canvas", "components": [ { "type": "RectTransform" }, { "type": "Canvas" } ], "children": [
+        { "name": "Meter", "components": [ { "type": "RectTransform", "sizeDelta": [300, 40], "anchoredPosition": [0, -230] },
+          { "type": "Slider", "minValue": 0, "maxValue": 100, "wholeNumbers": true, "value": 40,
+            "onValueChanged": [ { "target": "Receiver", "method": "UiProbe.Changed" } ] } ] },
+        { "name": "Play", "components": [ { "type": "RectTransform" }, { "type": "Image", "color": [1, 0, 0, 1] },
+          { "type": "Button", "onClick": [ { "target": "Receiver", "method": "UiProbe.Named", "stringArgument": "go" } ] } ] }
+      ] } ] })", f);
+    std::fclose(f);
+  }
+  std::string error;
+  auto file = ParseSceneFile(path, error);
+  ASSERT_TRUE(file) << error;
+  auto built = BuildScene(*file, 99, error);
+  ASSERT_TRUE(built) << error;
+  GameObject* meter = ResolveObjectPath(*built, "HUD Canvas/Meter");
+  GameObject* play = ResolveObjectPath(*built, "HUD Canvas/Play");
+  GameObject* receiver = ResolveObjectPath(*built, "Receiver");
+  ASSERT_TRUE(meter && play && receiver);
+  Slider* s = meter->GetComponent<Slider>();
+  EXPECT_EQ(s->value(), 40);
+  EXPECT_EQ(meter->GetComponent<RectTransform>()->anchoredPosition(), Vector2(0, -230));
+  ASSERT_EQ(s->onValueChanged.size(), 1u);
+  EXPECT_EQ(s->onValueChanged[0].target.get(), receiver);
+  UiProbe* p = receiver->GetComponent<UiProbe>();
+  EXPECT_TRUE(p->changes.empty());  // reading the scene notified nobody
+  engine->AwakeAndStart(*s);
+  s->setValue(41.2f);
+  EXPECT_EQ(p->changes, std::vector<float>{41});
+  Button* b = play->GetComponent<Button>();
+  ASSERT_EQ(b->onClick.size(), 1u);
+  b->Click();
+  EXPECT_EQ(p->named, "go");
 }
