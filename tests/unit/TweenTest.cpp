@@ -36,6 +36,10 @@ protected:
       Registry::Get().Finalize();
     }
     EngineTest::SetUp();
+    // Start from an empty scene: the game's own objects would draw, tween and take presses too.
+    for (const auto& o : scene().objects())
+      if (!o->transform().parent()) Destroy(o.get());
+    Frames(1);
     obj = scene().Create("Tweened");
     probe = obj->AddComponent<TweenProbe>();
     engine->AwakeAndStart(*probe);

@@ -18,6 +18,11 @@ namespace {
 /// Tweens, the retained UI (pointer routing and drawing) and the immediate-mode GUI passes.
 class UiSystem : public System {
 public:
+  UiSystem() {
+    canvases_.reserve(16);
+    elements_.reserve(512);
+    guiComponents_.reserve(64);
+  }
   const char* name() const override { return "UI"; }
 
   void AfterUpdate(Scene&, float dt) override { Tween::Advance(dt); }
