@@ -67,6 +67,10 @@ struct Parser {
     if (!Vec(j, "position", out.position) || !Vec(j, "euler", out.euler) || !Vec(j, "scale", out.scale) ||
         !Vec(j, "step", out.step))
       return false;
+    if (j.contains("extend")) {
+      if (!j["extend"].is_string()) return Fail("\"extend\"", "\"extend\" must be an object path");
+      out.extend = j["extend"].get<std::string>();
+    }
     if (j.contains("parent")) {
       if (!j["parent"].is_string()) return Fail("\"parent\"", "\"parent\" must be an object path");
       out.parent = j["parent"].get<std::string>();

@@ -12,6 +12,8 @@
 ///              "children": [ OBJECT, … ],
 ///              "prefab": "Car", "count": 4, "step": [0, 0, 3],
 ///              "parent": "HUD Canvas/Meter" }
+///   or { "extend": "MainCamera", "components": [ … ] } to add components to an object of another part
+///   ("Name*" extends every object of that name); a class the object already has takes the entry's fields.
 ///
 /// A field value is read as the type of the field: numbers, strings, arrays of numbers for vectors, colours
 /// and rectangles; a scene object or component by path ("World", "HUD Canvas/PauseUI", "Car#2" for the third
@@ -46,6 +48,7 @@ struct ObjectDesc {
   int count = 1;
   Vector3 step{0};
   std::string parent;  ///< path of an object (of any part of the scene) to attach this root object under
+  std::string extend;  ///< path of an object of another part that takes this entry's components instead
 };
 
 struct SceneFile {

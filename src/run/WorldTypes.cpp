@@ -1,0 +1,3 @@
+#include "run/RunTypes.h"
+
+void RegisterWorldTypes() {}
