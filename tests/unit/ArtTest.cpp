@@ -83,6 +83,10 @@ TEST_F(ArtTest, EveryNameTheScenesUseIsDeclaredAndEveryDeclaredAssetBuilds) {
   }
 }
 
+TEST_F(ArtTest, SoundClipsAreDeclaredWithTheArt) {
+  EXPECT_NE(Assets::Get().Find("AudioClip", "coin"), nullptr);
+}
+
 TEST_F(ArtTest, DeclaringAgainKeepsTheAssetsThatAreAlreadyInUse) {
   const Mesh* before = Assets::Get().Find<Mesh>("coin");
   DeclareArt();
