@@ -7,8 +7,11 @@
 #include "app/Game.h"
 #include "app/ScenarioRunner.h"
 #include "engine/AssetDir.h"
+#include "engine/DevHooks.h"
 #include "engine/Engine.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "engine/render/Screenshot.h"
+#include "engine/sdl/SdlBackend.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
@@ -49,7 +52,19 @@ int RunApp(const AppOptions& o) {
   HeadlessBackend* backend = headless.get();
   engine.SetBackend(std::move(headless));
 
+  InstallScreenshotHook();
   if (!o.script.empty()) return RunScenario(engine, *backend, o.script);
+
+  // The window, unless asked to run headless; without a video device the game runs headless.
+  if (!o.headless) {
+    SdlBackend::Options wo;
+    wo.fullscreen = o.fullscreen && !o.windowed;
+    wo.width = int(Settings::GetNumber("video.width", wo.width));
+    wo.height = int(Settings::GetNumber("video.height", wo.height));
+    std::string why;
+    if (auto window = SdlBackend::Create(wo, why)) engine.SetBackend(std::move(window));
+    else std::fprintf(stderr, "tilt-highway: %s; running without a window\n", why.c_str());
+  }
 
   if (!LoadStartScene(engine, o.scene)) {
     std::fprintf(stderr, "tilt-highway: %s\n", engine.lastError().c_str());
@@ -58,6 +73,10 @@ int RunApp(const AppOptions& o) {
   for (long f = 0; (o.frames < 0 || f < o.frames) && !engine.quitRequested; ++f) {
     if (!engine.backend().PollInput()) break;
     engine.Frame(engine.backend().FrameTime());
+  }
+  if (!o.screenshot.empty() && !DevHooks::Get().screenshot(o.screenshot)) {
+    std::fprintf(stderr, "tilt-highway: cannot write %s\n", o.screenshot.c_str());
+    return 1;
   }
   return 0;
 }

@@ -31,6 +31,7 @@ void RegisterAllTypes() {
 void InstallSystems(Engine& engine) {
   InstallPhysics(engine);
   InstallAudio(engine);
+  InstallRender(engine);
   InstallUi(engine);
   InstallServices(engine);
 }

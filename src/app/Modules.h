@@ -7,6 +7,7 @@ void InstallPhysics(Engine& engine);
 void RegisterAudioTypes();
 void InstallAudio(Engine& engine);
 void RegisterRenderTypes();
+void InstallRender(Engine& engine);
 void RegisterUiTypes();
 void InstallUi(Engine& engine);
 void RegisterServiceTypes();

@@ -273,7 +273,7 @@ std::unique_ptr<Scene> BuildScene(const SceneFile& file, int index, std::string&
     t.desc = desc.get();
     scene->templates.push_back(std::move(t));
   }
-  Builder b{*scene, file.path, error};
+  Builder b{*scene, file.path, error, {}};
   std::vector<std::pair<GameObject*, const ObjectDesc*>> adopted;
   std::vector<const ObjectDesc*> extensions;
   for (const ObjectDesc& d : file.objects) {
@@ -318,7 +318,7 @@ std::unique_ptr<Scene> BuildScene(const SceneFile& file, int index, std::string&
 }
 
 GameObject* BuildObject(Scene& scene, const ObjectDesc& desc, Transform* parent, std::string& error) {
-  Builder b{scene, "template " + desc.name, error};
+  Builder b{scene, "template " + desc.name, error, {}};
   GameObject* go = b.Create(desc, parent, Vector3(0));
   g_building = &scene;
   const bool ok = b.ApplyPending();

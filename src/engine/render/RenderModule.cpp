@@ -1,3 +1,28 @@
 #include "app/Modules.h"
+#include "engine/Engine.h"
+#include "engine/render/Primitives.h"
+#include "platform/Rendering.h"
 
-void RegisterRenderTypes() {}
+namespace {
+/// Render settings belong to a scene: the next one starts from the defaults (and its RenderSettingsBlock).
+class RenderSettingsSystem : public System {
+  const char* name() const override { return "render settings"; }
+  void SceneUnloading(Scene&) override { RenderSettings::Reset(); }
+};
+}  // namespace
+
+void RegisterRenderTypes() {
+  DeclarePrimitives();
+  RegisterClass<Material>("Material");
+  RegisterClass<Renderer>("Renderer");
+  RegisterClass<MeshRenderer>("MeshRenderer");
+  RegisterClass<SpriteRenderer>("SpriteRenderer");
+  RegisterClass<Light>("Light");
+  RegisterClass<Camera>("Camera");
+  RegisterClass<ParticleSystem>("ParticleSystem");
+  RegisterClass<TextMesh>("TextMesh");
+  RegisterClass<Animator>("Animator");
+  RegisterClass<RenderSettingsBlock>("RenderSettings");
+}
+
+void InstallRender(Engine& engine) { engine.AddSystem(std::make_unique<RenderSettingsSystem>()); }

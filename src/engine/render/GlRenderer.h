@@ -1,0 +1,108 @@
+#pragma once
+/// Draws a scene through its main camera, then the frame's 2D draw list, with OpenGL 3.3 core (shaders kept
+/// GLES 3.0-compatible). Needs a current GL context for its whole life.
+///
+/// Per frame: one pass over the scene collects lights, renderers, emitters and texts; opaque draws are sorted
+/// by program, textures and mesh, transparent ones far to near; the sky fills what is left at the far plane;
+/// particles and the 2D layer go through one dynamic vertex buffer each. Meshes and textures are uploaded
+/// once (again when their revision changes) and let go when they have not been drawn for a while.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Rendering.h"
+
+class Scene;
+class DrawList;
+class Texture;
+class Mesh;
+
+class GlRenderer {
+public:
+  GlRenderer();
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  /// Compiles the shaders and makes the built-in textures; false (with the reason) when the context
+  /// cannot run them.
+  bool Init(std::string& error);
+
+  /// Clears and draws the 3D scene into a `width` × `height` viewport. `dt` advances the particles
+  /// (0 redraws the same frame).
+  void DrawScene(Scene& scene, int width, int height, float dt);
+  /// Draws the 2D layer over whatever is on screen.
+  void DrawOverlay(const DrawList& list, int width, int height);
+  /// Copies the current back buffer into `into` (rows bottom-up, opaque).
+  void ReadPixels(Texture& into, int width, int height);
+
+  struct Stats {
+    int drawCalls = 0;
+    int objects = 0;
+    int particles = 0;
+    int culled = 0;
+  };
+  const Stats& stats() const { return stats_; }
+
+private:
+  struct Program;
+  struct GpuTexture;
+  struct GpuMesh;
+  struct DrawItem;
+  struct PointLight;
+  struct ParticleVertex;
+  struct OverlayVertex;
+  struct OverlayBatch {
+    uint32_t tex;
+    int sx, sy, sw, sh;
+    size_t first, count;
+  };
+
+  uint32_t TextureName(const Texture* t);
+  int MeshSlot(const Mesh* m);
+  void Collect(Scene& scene, const Camera& cam);
+  void AddMeshDraw(const Mesh* mesh, const Material& mat, const Matrix4& model, Color tint, bool overlayLayer,
+                   int sortingOrder, Vector3 camPos);
+  void SetFrameUniforms(Program& p);
+  void DrawItems(std::vector<DrawItem>& items, bool blended);
+  void DrawSky(const Camera& cam);
+  void SimulateParticles(ParticleSystem& ps, float dt);
+  void DrawParticles(const Camera& cam);
+  void Evict();
+
+  std::vector<Program*> programs_;
+  Program* diffuse_ = nullptr;
+  Program* bumped_ = nullptr;
+  Program* specular_ = nullptr;
+  Program* unlit_ = nullptr;
+  Program* sky_ = nullptr;
+  Program* particle_ = nullptr;
+  Program* overlay_ = nullptr;
+
+  std::vector<GpuTexture> textures_;
+  std::vector<GpuMesh> meshes_;
+  uint32_t white_ = 0, flatNormal_ = 0, softDot_ = 0, streak_ = 0, flake_ = 0;
+  uint32_t skyVao_ = 0;
+  uint32_t particleVao_ = 0, particleVbo_ = 0;
+  uint32_t overlayVao_ = 0, overlayVbo_ = 0;
+  size_t particleVboBytes_ = 0, overlayVboBytes_ = 0;
+  const Mesh* quad_ = nullptr;
+
+  // Frame state, kept between frames so that steady frames allocate nothing.
+  std::vector<DrawItem> opaque_, blended_, layered_;
+  std::vector<PointLight> points_;
+  std::vector<ParticleSystem*> emitters_;
+  std::vector<ParticleVertex> particleVerts_;
+  std::vector<OverlayVertex> overlayVerts_;
+  std::vector<OverlayBatch> overlayBatches_;
+  Material spriteMaterial_;
+  Matrix4 viewProj_{1};
+  Vector3 camPos_{0};
+  Vector3 sunDir_{0, 1, 0};
+  Vector3 sunColor_{0};
+  Vector3 skyTop_{0}, skyHorizon_{0}, skyGround_{0};
+  uint64_t frame_ = 0;
+  uint32_t rng_ = 0x9E3779B9u;
+  Stats stats_;
+};

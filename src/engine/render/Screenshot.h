@@ -1,0 +1,10 @@
+#pragma once
+/// Screen images as PNG files (tests, --screenshot and the console's `screenshot` command).
+#include <string>
+
+class Texture;
+
+/// Writes the texture (rows bottom-up, as textures keep them) top row first; false when it cannot.
+bool WritePng(const Texture& texture, const std::string& path);
+/// Fills DevHooks::screenshot: captures the screen through the engine's backend and writes it.
+void InstallScreenshotHook();

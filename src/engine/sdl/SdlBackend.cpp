@@ -1,0 +1,336 @@
+#include "engine/sdl/SdlBackend.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/DrawList.h"
+#include "engine/render/GlRenderer.h"
+#include "platform/Input.h"
+#include "platform/Screen.h"
+#include "platform/Settings.h"
+#include "platform/Texture.h"
+#include "platform/Time.h"
+
+namespace {
+constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR;
+
+double Seconds(uint64_t ticks) { return double(ticks) / double(SDL_GetPerformanceFrequency()); }
+
+/// A small procedural window icon: a road running into the distance under a warm sky.
+SDL_Surface* MakeIcon() {
+  const int n = 64;
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, n, n, 32, SDL_PIXELFORMAT_RGBA32);
+  if (!s) return nullptr;
+  auto* px = static_cast<uint8_t*>(s->pixels);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      uint8_t* p = px + y * s->pitch + x * 4;
+      const float u = (x + 0.5f) / n - 0.5f, v = (y + 0.5f) / n;
+      float r, g, b;
+      if (v < 0.45f) {  // sky, orange toward the horizon
+        r = 0.35f + v * 1.4f, g = 0.55f + v * 0.5f, b = 0.95f - v * 0.9f;
+      } else {
+        const float half = (v - 0.45f) * 0.9f;  // road widens toward the bottom
+        if (std::abs(u) < half) {
+          r = g = b = 0.28f;
+          if (std::abs(u) < 0.02f + half * 0.04f && int(v * 24) % 2 == 0) r = g = 1, b = 0.35f;
+        } else {
+          r = 0.3f, g = 0.7f, b = 0.3f;
+        }
+      }
+      const float dx = u - 0.0f, dy = v - 0.3f;  // the sun
+      if (dx * dx + dy * dy < 0.012f) r = 1, g = 0.85f, b = 0.2f;
+      p[0] = uint8_t(std::min(r, 1.f) * 255), p[1] = uint8_t(std::min(g, 1.f) * 255);
+      p[2] = uint8_t(std::min(b, 1.f) * 255), p[3] = 255;
+    }
+  return s;
+}
+}  // namespace
+
+std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& o, std::string& error) {
+  if (SDL_InitSubSystem(kSubsystems) != 0) {
+    // Controllers and sensors are optional: try with video alone.
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      error = std::string("cannot open the video device: ") + SDL_GetError();
+      return nullptr;
+    }
+  }
+  std::unique_ptr<SdlBackend> b(new SdlBackend());
+
+  // Fit the portrait window on smaller displays.
+  int w = o.width, h = o.height;
+  SDL_Rect usable;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool offscreen = driver && std::strcmp(driver, "offscreen") == 0;
+  if (!offscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && h > usable.h * 9 / 10) {
+    const float k = float(usable.h) * 0.9f / float(h);
+    w = int(float(w) * k);
+    h = int(float(h) * k);
+  }
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+
+  // GL 3.3 core on desktops; GLES 3.0 where that is all there is (phones).
+  struct Attempt {
+    int profile, major, minor;
+  };
+  const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0}};
+  for (const Attempt& a : attempts) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    const int msaa = int(Settings::GetNumber("video.msaa", 0));
+    if (msaa > 1) {
+      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+      SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, std::min(msaa, 8));
+    }
+    b->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!b->window_) continue;
+    b->context_ = SDL_GL_CreateContext(b->window_);
+    if (b->context_) break;
+    SDL_DestroyWindow(b->window_);
+    b->window_ = nullptr;
+  }
+  if (!b->window_ || !b->context_) {
+    error = std::string("cannot open a GL 3.3 or GLES 3.0 window: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_GL_MakeCurrent(b->window_, b->context_);
+  if (SDL_Surface* icon = MakeIcon()) {
+    SDL_SetWindowIcon(b->window_, icon);
+    SDL_FreeSurface(icon);
+  }
+
+  b->renderer_ = std::make_unique<GlRenderer>();
+  if (!b->renderer_->Init(error)) {
+    error = "the renderer cannot start: " + error;
+    return nullptr;
+  }
+
+  // Vsync paces the frames only on a 60 Hz display; otherwise the backend sleeps to the pace itself.
+  const double fps = Settings::GetNumber("video.fps", 60);
+  b->framePeriod_ = fps > 0 ? 1.0 / fps : 0;
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(b->window_);
+  const bool sixty = SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate >= 59 &&
+                     mode.refresh_rate <= 61;
+  b->vsyncPaced_ = fps == 60 && sixty && SDL_GL_SetSwapInterval(1) == 0;
+  if (!b->vsyncPaced_) SDL_GL_SetSwapInterval(0);
+  b->stats_ = Settings::GetNumber("video.stats", 0) != 0;
+  const float sensitivity = float(Settings::GetNumber("input.tilt_sensitivity", 1));
+  b->sensitivity_ = std::isfinite(sensitivity) ? math::Clamp(sensitivity, 0.f, 10.f) : 1.f;
+  b->mouseSteering_ = Settings::Get("input.steer") == "mouse";
+
+  b->UpdateSize();
+  for (int i = 0; i < SDL_NumJoysticks(); ++i)
+    if (SDL_IsGameController(i)) {
+      b->OpenController(i);
+      break;
+    }
+  for (int i = 0; i < SDL_NumSensors(); ++i)
+    if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
+      b->accelerometer_ = SDL_SensorOpen(i);
+      break;
+    }
+  b->nextFrame_ = SDL_GetPerformanceCounter();
+  return b;
+}
+
+SdlBackend::~SdlBackend() {
+  if (context_) SDL_GL_MakeCurrent(window_, context_);
+  renderer_.reset();
+  if (accelerometer_) SDL_SensorClose(accelerometer_);
+  if (controller_) SDL_GameControllerClose(controller_);
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(kSubsystems);
+}
+
+void SdlBackend::UpdateSize() {
+  SDL_GL_GetDrawableSize(window_, &width_, &height_);
+  SDL_GetWindowSize(window_, &windowW_, &windowH_);
+  if (width_ < 1) width_ = 1;
+  if (height_ < 1) height_ = 1;
+  if (windowW_ < 1) windowW_ = width_;
+  if (windowH_ < 1) windowH_ = height_;
+  Screen::SetSize(width_, height_);
+}
+
+Vector2 SdlBackend::ToScreen(float x, float y) const {
+  return {x * float(width_) / float(windowW_), y * float(height_) / float(windowH_)};
+}
+
+void SdlBackend::OpenController(int deviceIndex) {
+  if (controller_) return;
+  controller_ = SDL_GameControllerOpen(deviceIndex);
+  controllerId_ = controller_ ? SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) : -1;
+}
+
+void SdlBackend::SetFullscreen(bool on) {
+  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  UpdateSize();
+}
+
+bool SdlBackend::fullscreen() const {
+  return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_FULLSCREEN_DESKTOP)) != 0;
+}
+
+bool SdlBackend::PollInput() {
+  Input::State& in = Input::state();
+  bool open = true;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        open = false;
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          if (onFocusLost) onFocusLost();
+        } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
+          UpdateSize();
+        }
+        break;
+      case SDL_KEYDOWN:
+        if (e.key.repeat) break;
+        if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
+          in.backDown = true;
+        else if (e.key.keysym.scancode == SDL_SCANCODE_F11 ||
+                 (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT)))
+          SetFullscreen(!fullscreen());
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) in.pointer = ToScreen(float(e.motion.x), float(e.motion.y));
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        in.pointer = ToScreen(float(e.button.x), float(e.button.y));
+        in.pointerHeld = e.type == SDL_MOUSEBUTTONDOWN;
+        in.events.push_back({e.type == SDL_MOUSEBUTTONDOWN ? Input::PointerEvent::Down : Input::PointerEvent::Up, in.pointer});
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION: {
+        const Vector2 p{math::Clamp01(e.tfinger.x) * float(width_), math::Clamp01(e.tfinger.y) * float(height_)};
+        in.pointer = p;
+        if (e.type == SDL_FINGERMOTION) break;
+        in.pointerHeld = e.type == SDL_FINGERDOWN;
+        in.events.push_back({e.type == SDL_FINGERDOWN ? Input::PointerEvent::Down : Input::PointerEvent::Up, p});
+        break;
+      }
+      case SDL_CONTROLLERDEVICEADDED:
+        OpenController(e.cdevice.which);
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        if (controller_ && e.cdevice.which == controllerId_) {
+          SDL_GameControllerClose(controller_);
+          controller_ = nullptr;
+          controllerId_ = -1;
+          for (int i = 0; i < SDL_NumJoysticks(); ++i)
+            if (SDL_IsGameController(i)) {
+              OpenController(i);
+              break;
+            }
+        }
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+        if (e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) in.backDown = true;
+        break;
+      default:
+        break;
+    }
+  }
+  UpdateTilt();
+  return open;
+}
+
+void SdlBackend::UpdateTilt() {
+  Input::State& in = Input::state();
+  const float k = sensitivity_;
+  if (accelerometer_) {
+    float d[3] = {0, 0, 0};
+    if (SDL_SensorGetData(accelerometer_, d, 3) == 0 && std::isfinite(d[0]) && std::isfinite(d[1]) && std::isfinite(d[2])) {
+      // The sensor reports the reaction to gravity in m/s²; the game reads gravity in units of g.
+      const Vector3 a = -Vector3(d[0], d[1], d[2]) / SDL_STANDARD_GRAVITY;
+      in.acceleration = {a.x * k, a.y, a.z};
+    }
+    return;
+  }
+  float target = 0;
+  const Uint8* keys = SDL_GetKeyboardState(nullptr);
+  if (keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A]) target -= 1;
+  if (keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_D]) target += 1;
+  if (controller_) {
+    const float stick = float(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX)) / 32767.f;
+    if (std::abs(stick) > 0.15f) target = math::Clamp((stick - std::copysign(0.15f, stick)) / 0.85f, -1.f, 1.f);
+  }
+  if (mouseSteering_ && target == 0) {
+    const float x = in.pointer.x / float(width_) * 2 - 1;
+    target = math::Clamp(x * 1.5f, -1.f, 1.f);
+  }
+  // Ease toward the target so that a key press tilts like a wrist would, not in one step.
+  tilt_ += (target - tilt_) * 0.12f;
+  if (std::abs(tilt_) < 1e-4f) tilt_ = 0;
+  const float x = math::Clamp(tilt_ * k, -1.f, 1.f);
+  in.acceleration = {x, -std::sqrt(std::max(0.f, 1 - x * x)), 0};
+}
+
+void SdlBackend::Draw(Scene& scene) {
+  drawStart_ = SDL_GetPerformanceCounter();
+  renderer_->DrawScene(scene, width_, height_, Time::deltaTime());
+  frameOpen_ = true;
+}
+
+void SdlBackend::DrawGui(Scene&) {
+  renderer_->DrawOverlay(DrawList::Get(), width_, height_);
+  if (stats_) {
+    glFinish();
+    lastDrawMs_ = Seconds(SDL_GetPerformanceCounter() - drawStart_) * 1000.0;
+    sumDrawMs_ += lastDrawMs_;
+    if (++statFrames_ == 120) {
+      const GlRenderer::Stats& s = renderer_->stats();
+      std::fprintf(stderr, "render: %.2f ms per frame (%dx%d, %d objects, %d culled, %d draw calls, %d particles)\n",
+                   sumDrawMs_ / statFrames_, width_, height_, s.objects, s.culled, s.drawCalls, s.particles);
+      sumDrawMs_ = 0;
+      statFrames_ = 0;
+    }
+  } else {
+    lastDrawMs_ = Seconds(SDL_GetPerformanceCounter() - drawStart_) * 1000.0;
+  }
+}
+
+void SdlBackend::Present() {
+  SDL_GL_SwapWindow(window_);
+  frameOpen_ = false;
+  if (vsyncPaced_ || framePeriod_ <= 0) return;
+  const uint64_t freq = SDL_GetPerformanceFrequency();
+  const uint64_t period = uint64_t(framePeriod_ * double(freq));
+  nextFrame_ += period;
+  uint64_t now = SDL_GetPerformanceCounter();
+  if (now > nextFrame_ + period) {  // fell behind (a slow frame, a dragged window): start the pace anew
+    nextFrame_ = now;
+    return;
+  }
+  while (now < nextFrame_) {
+    const double left = Seconds(nextFrame_ - now);
+    if (left > 0.002) SDL_Delay(Uint32((left - 0.001) * 1000));
+    now = SDL_GetPerformanceCounter();
+  }
+}
+
+void SdlBackend::CaptureScreen(Texture& into) {
+  // Between frames the back buffer holds nothing reliable: draw the last frame again (no time passes).
+  if (!frameOpen_) {
+    renderer_->DrawScene(Engine::Get().scene(), width_, height_, 0);
+    renderer_->DrawOverlay(DrawList::Get(), width_, height_);
+  }
+  renderer_->ReadPixels(into, width_, height_);
+}

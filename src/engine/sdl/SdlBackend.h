@@ -1,0 +1,76 @@
+#pragma once
+/// The desktop (and Android) backend: an SDL window with a GL context, the GL renderer, input mapping and
+/// frame pacing. With SDL_VIDEODRIVER=offscreen it renders the same frames through EGL with no display.
+///
+/// Steering: the accelerometer when the device has one; otherwise a tilt stand-in eased toward the
+/// Left/Right (A/D) keys, the left stick of a game controller, or the mouse's horizontal position when
+/// the setting "input.steer" is "mouse". "input.tilt_sensitivity" scales the sideways tilt.
+/// Escape, the Android back key and the controller's Back button are the back key.
+/// The game steps 1/60 s per frame; frames are paced to 60 per second (by vsync on a 60 Hz display),
+/// so a faster monitor does not make the game faster. "video.fps" changes the pace (0: as fast as possible).
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/Engine.h"
+
+class GlRenderer;
+struct SDL_Window;
+struct _SDL_GameController;
+struct _SDL_Sensor;
+
+class SdlBackend : public Backend {
+public:
+  struct Options {
+    bool fullscreen = false;
+    int width = 576, height = 768;
+    std::string title = "Tilt Highway";
+  };
+  /// Opens the window and the GL context; null (with the reason) when there is no usable video device.
+  static std::unique_ptr<SdlBackend> Create(const Options& options, std::string& error);
+  ~SdlBackend() override;
+
+  bool PollInput() override;
+  float FrameTime() override { return 1.f / 60.f; }
+  void Draw(Scene& scene) override;
+  void DrawGui(Scene& scene) override;
+  void Present() override;
+  void CaptureScreen(Texture& into) override;
+
+  /// Called when the window loses the input focus (the game pauses).
+  std::function<void()> onFocusLost;
+
+  void SetFullscreen(bool on);
+  bool fullscreen() const;
+  int drawableWidth() const { return width_; }
+  int drawableHeight() const { return height_; }
+  /// Milliseconds the last frame's drawing took, GPU work included when "video.stats" is set.
+  double lastDrawMs() const { return lastDrawMs_; }
+
+private:
+  SdlBackend() = default;
+  void UpdateSize();
+  void UpdateTilt();
+  void OpenController(int deviceIndex);
+  Vector2 ToScreen(float windowX, float windowY) const;
+
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  std::unique_ptr<GlRenderer> renderer_;
+  _SDL_GameController* controller_ = nullptr;
+  int controllerId_ = -1;
+  _SDL_Sensor* accelerometer_ = nullptr;
+  int width_ = 0, height_ = 0;        // drawable pixels
+  int windowW_ = 0, windowH_ = 0;     // window coordinates (differ on high-DPI displays)
+  bool vsyncPaced_ = false;
+  double framePeriod_ = 1.0 / 60.0;
+  uint64_t nextFrame_ = 0;
+  float tilt_ = 0;                    // the eased stand-in tilt, −1 … 1
+  float sensitivity_ = 1;
+  bool mouseSteering_ = false;
+  bool frameOpen_ = false;            // drawn but not yet presented
+  bool stats_ = false;
+  uint64_t drawStart_ = 0;
+  double lastDrawMs_ = 0, sumDrawMs_ = 0;
+  int statFrames_ = 0;
+};
