@@ -97,6 +97,7 @@ struct AdSlot {
   bool loaded = false;     ///< what IsLoaded() answers
   bool destroyed = false;  ///< released: no further events, nothing shown
   uint32_t loadSerial = 0; ///< bumped by every LoadAd, so that a stale load result is ignored
+  uint32_t networkFlags = 0; ///< the network's own use
 
   // Raised from the network's worker thread.
   AdEvent<> onAdLoaded;

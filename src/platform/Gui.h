@@ -52,6 +52,7 @@ public:
   bool wordWrap = false;
   GUIStyleState normal;           ///< background and text colour
   GUIStyleState active;           ///< while pressed (a null background falls back to `normal`)
+  GUIStyleState onNormal;         ///< a toggle that is on (a null background falls back to `normal`)
   RectOffset border;              ///< 9-slice border of the background, in texture pixels
   RectOffset padding;             ///< content inset
   bool clipping = false;          ///< clip text to the control's rectangle
@@ -70,6 +71,15 @@ public:
 
   static void Reflect(TypeBuilder<GUIStyle>& t);
 };
+
+/// Registered plain classes held by value in fields and lists.
+template <class P>
+struct PlainFieldTraits {
+  static FieldType Type() { return PlainTraits<P>::Type(); }
+  static Value To(const P& p) { return Value(detail::PlainInstance(&p)); }
+};
+template <>
+struct FieldTraits<GUIStyle> : PlainFieldTraits<GUIStyle> {};
 
 /// A set of styles: the built-in controls' styles plus named custom ones. A scene gives a skin as a plain
 /// object of those fields; the art library declares shared skins as assets by name ("Skin" fields hold one).

@@ -15,6 +15,7 @@
 #include "platform/Component.h"
 #include "platform/Describe.h"
 #include "platform/Font.h"
+#include "platform/Gui.h"
 #include "platform/Math.h"
 #include "platform/Texture.h"
 
@@ -29,11 +30,15 @@ struct UiCall {
   float floatArgument = 0;
   int intArgument = 0;
   bool boolArgument = false;
+  mutable bool warned = false;  // a broken binding is reported once
 
   /// Runs the call; false when the target is gone or has no such operation.
   bool Invoke(const Value* eventValue = nullptr) const;
   static void Reflect(TypeBuilder<UiCall>& t);
 };
+
+template <>
+struct FieldTraits<UiCall> : PlainFieldTraits<UiCall> {};
 
 /// Runs every call of a bound event in order (a call that destroys later targets makes those do nothing).
 void InvokeUiCalls(const std::vector<UiCall>& calls, const Value* eventValue = nullptr);
@@ -65,6 +70,7 @@ public:
   bool ContainsScreenPoint(Vector2 screenPoint) const;
   /// Writes the transform from the anchored position (the UI system runs it before drawing).
   void Layout();
+  void Awake() override;
 
   static void Reflect(TypeBuilder<RectTransform>& t);
 

@@ -299,7 +299,7 @@ void DemoAdNetwork::DrawBanners() const {
     const Rect r = BannerRect(*b);
     overlay::Panel(r, Color::Bytes(255, 214, 64));
     overlay::Frame(r, std::max(1.f, r.height * 0.04f), Color::Bytes(60, 40, 0));
-    const float px = std::max(1.f, std::floor(r.height / 14));
+    const float px = overlay::FitPixel("Demo banner", r.width * 0.9f, std::max(1.f, std::floor(r.height / 14)));
     overlay::Text("Demo banner", r.x + r.width * 0.5f, r.y + (r.height - 7 * px) * 0.5f, px, 1, Color::Bytes(60, 40, 0));
   }
 }
@@ -313,10 +313,13 @@ void DemoAdNetwork::DrawFullScreen() const {
   overlay::Panel({0, 0, w, h}, rewarded ? Color::Bytes(92, 46, 160) : Color::Bytes(18, 120, 130));
   overlay::Panel({w * 0.08f, h * 0.22f, w * 0.84f, h * 0.42f}, Color(1, 1, 1, 0.12f));
 
-  const float big = std::max(2.f, std::floor(w / 55)), small = std::max(1.f, std::floor(w / 160));
+  const float inner = w * 0.76f;
+  const float big = overlay::FitPixel("Demo advert", inner, std::max(2.f, std::floor(w / 90)));
   overlay::Text("Demo advert", w * 0.5f, h * 0.3f, big, 1, ink);
-  overlay::Text(rewarded ? "Rewarded video" : "Interstitial", w * 0.5f, h * 0.3f + 11 * big, big * 0.6f, 1, ink);
-  overlay::Text(s.slot->unitId, w * 0.5f, h * 0.58f, small, 1, Color(1, 1, 1, 0.7f));
+  const char* kind = rewarded ? "Rewarded video" : "Interstitial";
+  overlay::Text(kind, w * 0.5f, h * 0.3f + 11 * big, overlay::FitPixel(kind, inner, std::floor(big * 0.6f)), 1, ink);
+  overlay::Text(s.slot->unitId, w * 0.5f, h * 0.58f, overlay::FitPixel(s.slot->unitId, inner, std::max(1.f, std::floor(w / 300))),
+                1, Color(1, 1, 1, 0.7f));
 
   const double left = s.countdown - std::chrono::duration<double>(Clock::now() - s.since).count();
   const int secondsLeft = left > 0 ? int(std::ceil(left)) : 0;
@@ -324,11 +327,12 @@ void DemoAdNetwork::DrawFullScreen() const {
   if (rewarded) {
     if (secondsLeft > 0) std::snprintf(line, sizeof line, "Reward in %d", secondsLeft);
     else std::snprintf(line, sizeof line, "Reward earned");
-    overlay::Text(line, w * 0.5f, h * 0.48f, big * 0.7f, 1, Color::Bytes(255, 230, 120));
+    overlay::Text(line, w * 0.5f, h * 0.48f, overlay::FitPixel(line, inner, std::floor(big * 0.7f)), 1,
+                  Color::Bytes(255, 230, 120));
   } else {
     const Rect lm = LearnMoreRect();
     overlay::Panel(lm, Color::Bytes(255, 255, 255, 230));
-    const float px = std::max(1.f, std::floor(lm.height / 12));
+    const float px = overlay::FitPixel("Learn more \u25B6", lm.width * 0.9f, std::max(1.f, std::floor(lm.height / 12)));
     overlay::Text("Learn more \u25B6", lm.x + lm.width * 0.5f, lm.y + (lm.height - 7 * px) * 0.5f, px, 1,
                   Color::Bytes(18, 120, 130));
   }
@@ -339,6 +343,6 @@ void DemoAdNetwork::DrawFullScreen() const {
   overlay::Frame(c, std::max(1.f, c.height * 0.06f), Color(1, 1, 1, active ? 1.f : 0.5f));
   if (active) std::snprintf(line, sizeof line, "Close \u2715");
   else std::snprintf(line, sizeof line, "Close in %d", secondsLeft);
-  const float px = std::max(1.f, std::floor(c.height / 12));
+  const float px = overlay::FitPixel(line, c.width * 0.9f, std::max(1.f, std::floor(c.height / 12)));
   overlay::Text(line, c.x + c.width * 0.5f, c.y + (c.height - 7 * px) * 0.5f, px, 1, Color(1, 1, 1, active ? 1.f : 0.6f));
 }

@@ -380,12 +380,13 @@ void LocalGameServices::Draw() const {
   const float w = float(Screen::width()), h = float(Screen::height());
   const Color ink = Color::White(), dim(1, 1, 1, 0.65f), gold = Color::Bytes(255, 210, 80);
   overlay::Panel({0, 0, w, h}, Color::Bytes(20, 28, 56));
-  const float big = std::max(2.f, std::floor(w / 60)), mid = std::max(1.f, std::floor(w / 110)),
-              small = std::max(1.f, std::floor(w / 170));
-  float y = h * 0.1f;
+  const float big = overlay::FitPixel("Leaderboard", w * 0.84f, std::max(2.f, std::floor(w / 100))),
+              mid = std::max(1.f, std::floor(w / 200)), small = std::max(1.f, std::floor(w / 280));
+  const Rect c = CloseControlRect();
+  float y = std::max(h * 0.1f, c.y + c.height + 3 * big);
   overlay::Text("Leaderboard", w * 0.5f, y, big, 1, gold);
   y += 10 * big;
-  overlay::Text(boardId_, w * 0.5f, y, small, 1, dim);
+  overlay::Text(boardId_, w * 0.5f, y, overlay::FitPixel(boardId_, w * 0.84f, small), 1, dim);
   y += 12 * small;
   overlay::Text(signedIn_ ? userName_ : std::string_view("Not signed in"), w * 0.5f, y, small, 1, dim);
   y += 20 * small;
@@ -403,9 +404,8 @@ void LocalGameServices::Draw() const {
     y += rowH;
   }
 
-  const Rect c = CloseControlRect();
   overlay::Panel(c, Color(0, 0, 0, 0.55f));
   overlay::Frame(c, std::max(1.f, c.height * 0.06f), ink);
-  const float px = std::max(1.f, std::floor(c.height / 12));
+  const float px = overlay::FitPixel("Close \u2715", c.width * 0.9f, std::max(1.f, std::floor(c.height / 12)));
   overlay::Text("Close \u2715", c.x + c.width * 0.5f, c.y + (c.height - 7 * px) * 0.5f, px, 1, ink);
 }

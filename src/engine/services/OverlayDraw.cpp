@@ -1,6 +1,8 @@
 #include "engine/services/OverlayDraw.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "engine/DrawList.h"
 
@@ -124,6 +126,12 @@ void Frame(Rect r, float t, Color c) {
 float TextWidth(std::string_view s, float pixel) {
   const size_t n = CodePoints(s);
   return n ? float(n) * 6 * pixel - pixel : 0;
+}
+
+float FitPixel(std::string_view s, float maxWidth, float pixel) {
+  const float unit = TextWidth(s, 1);
+  if (unit <= 0 || unit * pixel <= maxWidth) return pixel;
+  return std::max(1.f, std::floor(maxWidth / unit));
 }
 
 float Text(std::string_view s, float x, float y, float pixel, int align, Color c) {

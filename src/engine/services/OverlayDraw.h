@@ -14,5 +14,7 @@ void Frame(Rect r, float thickness, Color c);
 /// drawn as capitals; characters the font lacks are skipped with a space. Returns the width drawn.
 float Text(std::string_view utf8, float x, float y, float pixel, int align, Color c);
 float TextWidth(std::string_view utf8, float pixel);
+/// `pixel`, or the largest whole cell size below it at which the text fits in `maxWidth` (at least 1).
+float FitPixel(std::string_view utf8, float maxWidth, float pixel);
 
 }  // namespace overlay
