@@ -22,7 +22,13 @@ bool CamMovement::EaseStep(float& y, float& z) {
   y = math::Lerp(y, 6.6f, 0.005f);
   if (z > -11.f) z -= 0.01f;
   if (y < 6.5f) y += 0.01f;
-  return z <= -11.f && y >= 6.6f;
+  return Arrived(y, z);
+}
+
+bool CamMovement::Arrived(float y, float z) {
+  // The height only creeps toward 6.6 by a 0.005 lerp, which in floats stalls a few ulps short of it; a
+  // thousandth of slack lets the ease finish.
+  return z <= -11.f && y >= 6.6f - 1e-3f;
 }
 
 void CamMovement::Update() {
@@ -33,7 +39,7 @@ void CamMovement::Update() {
     EaseStep(p.y, p.z);
     tr.setPosition(p);
   }
-  if (p.z <= -11.f && p.y >= 6.6f) firstMovementDone = true;
+  if (Arrived(p.y, p.z)) firstMovementDone = true;
   if (Camera* cam = GetComponent<Camera>())
     cam->fieldOfView = math::Lerp(cam->fieldOfView, float(isZoomed ? zoom : normal), Time::deltaTime() * float(smooth));
 }

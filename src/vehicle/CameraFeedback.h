@@ -25,6 +25,8 @@ public:
 
   /// One frame of the start ease toward (z −11, y 6.6); true once it has arrived.
   static bool EaseStep(float& y, float& z);
+  /// The driving pose has been reached.
+  static bool Arrived(float y, float z);
 };
 
 class Shake : public Component {

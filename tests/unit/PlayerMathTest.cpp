@@ -80,7 +80,8 @@ TEST(CameraEase, ClimbsAtLeastAHundredthAFrameAndOvershootsByAtMostAHundredth) {
     lastY = y;
   }
   ASSERT_LT(frames, 100000);
-  EXPECT_GE(y, 6.6f);
+  EXPECT_NEAR(y, 6.6f, 1e-3f);
+  EXPECT_LT(frames, 2000);  // about half a minute at 60 frames a second
   EXPECT_LE(z, -11.f);
   EXPECT_GE(z, -11.01f - 1e-5f);
 }
