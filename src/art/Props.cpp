@@ -332,17 +332,19 @@ std::unique_ptr<Mesh> SkyDome() {
       Vertex q[4];
       const int corner[4][2] = {{r, s}, {r, s + 1}, {r + 1, s + 1}, {r + 1, s}};
       for (int k = 0; k < 4; ++k) {
+        const bool zenith = corner[k][0] == rings;
         const float e = lo + (hi - lo) * float(corner[k][0]) / rings;
         const float a = 6.2831853f * float(corner[k][1]) / sides;
-        const Vector3 d(std::cos(e) * std::cos(a), std::sin(e), std::cos(e) * std::sin(a));
+        const Vector3 d = zenith ? Vector3(0, 1, 0) : Vector3(std::cos(e) * std::cos(a), std::sin(e), std::cos(e) * std::sin(a));
         q[k].position = d * R;
         q[k].normal = -d;
         q[k].uv = {float(corner[k][1]) / sides, std::max(0.f, e) / hi};
       }
       const uint32_t base = uint32_t(m->vertices.size());
       for (const Vertex& v : q) m->vertices.push_back(v);
-      // Wound to face the centre.
-      m->indices.insert(m->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+      // Wound to face the centre; the top row meets in one point, so it needs one triangle per side.
+      m->indices.insert(m->indices.end(), {base, base + 1, base + 2});
+      if (r + 1 < rings) m->indices.insert(m->indices.end(), {base, base + 2, base + 3});
     }
   return Done(std::move(m));
 }

@@ -20,7 +20,8 @@ struct RoadCell {
 };
 RoadCell RoadAt(float px, float py) {
   const float x = px / kRoadW * kMetresAcross - 3.f;  // −3 … 3
-  const float z = py / kRoadH * kMetresAlong;        // 0 … 8
+  // Pattern edges are kept off the picture's top and bottom rows, so the seam of the repeat never shows.
+  const float z = py / kRoadH * kMetresAlong + 0.5f;  // 0.5 … 8.5
   const float ax = std::fabs(x);
   if (ax > 2.18f) return {3, false};
   if (ax > 2.0f) return {2, int(std::floor(z)) % 2 == 0};
@@ -70,8 +71,8 @@ std::unique_ptr<Texture> RoadTexture() {
         case 2: {
           col = cell.yellow ? yellow : black;
           // Bevel the kerb stones: lighter inner edge, a dark joint between stones.
-          const float z = (y + 0.5f) / kRoadH * kMetresAlong;
-          if (std::fmod(z, 1.f) < 0.03f) col = Mul(col, 0.6f);
+          const float z = (y + 0.5f) / kRoadH * kMetresAlong + 0.5f;
+          if (std::fabs(z - std::round(z)) < 0.03f) col = Mul(col, 0.6f);  // joint between stones
           col = Mul(col, 0.92f + 0.08f * fine);
           break;
         }

@@ -7,13 +7,15 @@
 #include "platform/GameObject.h"
 
 namespace {
+// Never destroyed: a source that outlives static destruction (an engine torn down at exit) must still be
+// able to leave the list.
 std::vector<AudioSource*>& Sources() {
-  static std::vector<AudioSource*> all = [] {
-    std::vector<AudioSource*> v;
-    v.reserve(256);
+  static auto* all = [] {
+    auto* v = new std::vector<AudioSource*>();
+    v->reserve(256);
     return v;
   }();
-  return all;
+  return *all;
 }
 uint32_t g_nextUid = 1;
 uint32_t g_nextShotSerial = 1;

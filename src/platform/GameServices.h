@@ -40,7 +40,7 @@ struct ScoreLoadResult {
 
 /// What serves the SDK (the engine installs one).
 class GameServicesBackend {
-public:
+ public:
   virtual ~GameServicesBackend() = default;
   virtual void Authenticate(std::function<void(bool)> done, Handle owner, bool owned) = 0;
   virtual bool IsAuthenticated() const = 0;
@@ -78,8 +78,9 @@ void ReportScore(Handle owner, int64_t score, const std::string& leaderboardId, 
 /// control or the back key. The game sees no pointer or back-key input while it is open.
 void ShowLeaderboardUI(const std::string& leaderboardId);
 /// Loads `rowCount` rows (1 … 25) from the top or around the player, with the player's own entry.
-void LoadScores(const std::string& leaderboardId, LeaderboardStart start, int rowCount, LeaderboardCollection collection,
-                LeaderboardTimeSpan timeSpan, std::function<void(const ScoreLoadResult&)> done);
+void LoadScores(const std::string& leaderboardId, LeaderboardStart start, int rowCount,
+                LeaderboardCollection collection, LeaderboardTimeSpan timeSpan,
+                std::function<void(const ScoreLoadResult&)> done);
 void LoadScores(Handle owner, const std::string& leaderboardId, LeaderboardStart start, int rowCount,
                 LeaderboardCollection collection, LeaderboardTimeSpan timeSpan,
                 std::function<void(const ScoreLoadResult&)> done);

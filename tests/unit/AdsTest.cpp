@@ -202,7 +202,9 @@ TEST_F(AdsTest, ClosingARewardedVideoRewardsBeforeItCloses) {
   ad.Show();
   Frames(1);
   EXPECT_GE(FullScreenQuads(), 1);
+  EXPECT_TRUE(DevHooks::Get().overlayOnScreen());
   ASSERT_TRUE(Ads("close"));
+  EXPECT_FALSE(DevHooks::Get().overlayOnScreen());
   EXPECT_EQ(network->onScreen(), nullptr);
   listener->seen.clear();
   Frames(1);
@@ -315,6 +317,13 @@ TEST_F(AdsTest, LatencyDelaysTheLoadResult) {
   Frames(1);
   EXPECT_TRUE(ad.IsLoaded());
   EXPECT_EQ(listener->Names(), std::vector<std::string>{"loaded"});
+
+  // The console's fill modes mean results at once, whatever the setting says.
+  ASSERT_TRUE(Ads("empty"));
+  listener->seen.clear();
+  ad.LoadAd(AdRequest{});
+  Frames(1);
+  EXPECT_EQ(listener->Names(), std::vector<std::string>{"failed"});
 }
 
 TEST_F(AdsTest, ABannerShowsOnceLoadedTakesItsTapsAndGoesWhenDestroyed) {
@@ -368,4 +377,21 @@ TEST_F(AdsTest, InitializeCompletesOnTheWorkerAndAdvertsOutlivingTheEngineAreHar
   stray->Destroy();
   EXPECT_FALSE(stray->IsLoaded());
   EXPECT_EQ(MainThread::Drain(), 0u);
+}
+
+TEST_F(AdsTest, ASlowHandlerOnTheWorkerStillReachesTheGameAtTheNextFrameStart) {
+  InterstitialAd& ad = NewInterstitial();
+  // The slow handler is subscribed before the listener's, so the listener hears of the load only after it.
+  auto slow = std::make_unique<InterstitialAd>("demo-slow");
+  slow->OnAdLoaded += [] { std::this_thread::sleep_for(std::chrono::milliseconds(60)); };
+  listener->Subscribe(*slow);
+  const long f0 = Time::frameCount();
+  slow->LoadAd(AdRequest{});
+  ad.LoadAd(AdRequest{});
+  Frames(1);
+  ASSERT_EQ(listener->Names(), (std::vector<std::string>{"loaded", "loaded"}));
+  EXPECT_EQ(listener->seen[0].frame, f0 + 1);
+  EXPECT_EQ(listener->seen[1].frame, f0 + 1);
+  EXPECT_TRUE(slow->IsLoaded());
+  EXPECT_TRUE(ad.IsLoaded());
 }

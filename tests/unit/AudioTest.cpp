@@ -1,9 +1,12 @@
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <thread>
 
 #include "EngineFixture.h"
@@ -387,6 +390,37 @@ TEST(AudioDeviceTest, TheDummyDeviceOpensMixesAndCloses) {
     mixer.Close();
     EXPECT_FALSE(mixer.isOpen());
   }
+}
+
+TEST(AudioDeviceTest, WhatIsMixedReachesTheDevice) {
+  // SDL's disk driver writes the device stream to a file: float stereo, as the mixer asked for.
+  const std::string file = testing::TempDir() + "/mix-" + std::to_string(getpid()) + ".raw";
+  std::remove(file.c_str());
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  setenv("SDL_DISKAUDIODELAY", "1", 1);
+  const AudioClip clip = Flat(5.f, 0.5f);
+  audio::Mixer mixer;
+  ASSERT_TRUE(mixer.Open()) << SDL_GetError();
+  const audio::Voice v{1, 1, &clip, 0, 0.5f, 1, true};
+  mixer.Publish(&v, 1);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (mixer.framesRendered() < 8192 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  mixer.Close();
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::ifstream in(file, std::ios::binary);
+  std::vector<float> out;
+  float x;
+  while (in.read(reinterpret_cast<char*>(&x), sizeof x)) out.push_back(x);
+  ASSERT_GE(out.size(), 2 * 4096u);
+  size_t steady = 0;
+  for (size_t i = 0; i + 1 < out.size(); i += 2) {
+    EXPECT_EQ(out[i], out[i + 1]);
+    steady += out[i] == 0.25f;  // clip 0.5 at gain 0.5
+  }
+  EXPECT_GT(steady, out.size() / 4);
+  std::remove(file.c_str());
 }
 
 TEST_F(AudioTest, TheEngineOpensTheDeviceOnRequestAndSurvivesDestroyedSources) {

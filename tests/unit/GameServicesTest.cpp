@@ -237,6 +237,14 @@ TEST_F(GameServicesTest, TheLeaderboardScreenCoversTheGameAndClosesByItsControlO
   }
   Frames(1);
   EXPECT_EQ(DrawList::Get().size(), 0u);
+
+  // The tools' view of it: covered while open, and closed as its control does.
+  ASSERT_TRUE(DevHooks::Get().overlayOnScreen && DevHooks::Get().closeOverlay);
+  EXPECT_FALSE(DevHooks::Get().overlayOnScreen());
+  GameServices::ShowLeaderboardUI(kBoard);
+  EXPECT_TRUE(DevHooks::Get().overlayOnScreen());
+  DevHooks::Get().closeOverlay();
+  EXPECT_FALSE(local->leaderboardOpen());
 }
 
 TEST(GameServicesFormat, ScoresReadWithThousandsSeparators) {

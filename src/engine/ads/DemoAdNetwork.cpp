@@ -32,7 +32,8 @@ double SettingSeconds(const char* key, double fallback, double max) {
 DemoAdNetwork::DemoAdNetwork() {
   const std::string fill = Settings::Get("ads.fill", "fill");
   fill_ = ParseFill(fill, Fill::Fill);
-  if (ParseFill(fill, Fill::Empty) != fill_) Log::Write("Demo advert network: unknown ads.fill \"" + fill + "\", using fill");
+  if (ParseFill(fill, Fill::Empty) != fill_)
+    Log::Write("Demo advert network: unknown ads.fill \"" + fill + "\", using fill");
   worker_ = std::thread([this] { Run(); });
 }
 
@@ -74,7 +75,9 @@ void DemoAdNetwork::Run() {
 void DemoAdNetwork::Deliver(Job& job) {
   AdSlot* s = job.slot.get();
   switch (job.event) {
-    case Event::Ready: if (job.done) job.done(); break;
+    case Event::Ready:
+      if (job.done) job.done();
+      break;
     case Event::Loaded: s->onAdLoaded.Raise(); break;
     case Event::FailedToLoad: s->onAdFailedToLoad.Raise(job.message); break;
     case Event::Opening: s->onAdOpening.Raise(); break;
@@ -128,7 +131,7 @@ void DemoAdNetwork::Load(const std::shared_ptr<AdSlot>& slot, const AdRequest&) 
   }
   std::erase_if(loads_, [&](const PendingLoad& p) { return p.slot.lock() == slot; });
 
-  const double latency = SettingSeconds("ads.latency_ms", 0, 600000) / 1000.0;
+  const double latency = immediate_ ? 0 : SettingSeconds("ads.latency_ms", 0, 600000) / 1000.0;
   const auto due = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(latency));
   const bool success = fill_ != Fill::Empty;
   slot->networkFlags = fill_ == Fill::FailShow ? kFailShow : 0;
@@ -223,6 +226,7 @@ bool DemoAdNetwork::Command(const std::string& command) {
   }
   if (command != "fill" && command != "empty" && command != "fail-show") return false;
   fill_ = ParseFill(command, fill_);
+  immediate_ = true;
   return true;
 }
 
@@ -257,16 +261,18 @@ bool DemoAdNetwork::HandleFullScreenInput() {
   if (shown_.empty()) return false;
   Input::State& in = Input::state();
   for (const Input::PointerEvent& e : in.events) {
-      if (e.type != Input::PointerEvent::Down || shown_.empty()) continue;
-      const Shown& top = shown_.back();
-      if (CloseControlRect().Contains(e.position)) {
-        // A rewarded video may be closed early, without its reward; an interstitial only after its countdown.
-        if (top.slot->format == AdFormat::Rewarded) Close(CountdownOver(top));
-        else if (CountdownOver(top)) Close(false);
-      } else if (top.slot->format == AdFormat::Interstitial && LearnMoreRect().Contains(e.position)) {
-        Enqueue(top.slot, Event::Leaving);
-      }
+    if (e.type != Input::PointerEvent::Down || shown_.empty()) continue;
+    const Shown& top = shown_.back();
+    if (CloseControlRect().Contains(e.position)) {
+      // A rewarded video may be closed early, without its reward; an interstitial only after its countdown.
+      if (top.slot->format == AdFormat::Rewarded)
+        Close(CountdownOver(top));
+      else if (CountdownOver(top))
+        Close(false);
+    } else if (top.slot->format == AdFormat::Interstitial && LearnMoreRect().Contains(e.position)) {
+      Enqueue(top.slot, Event::Leaving);
     }
+  }
   // The game lies under a full-screen advert and sees none of this frame's pointer or back-key input.
   in.events.clear();
   in.backDown = false;
@@ -300,7 +306,8 @@ void DemoAdNetwork::DrawBanners() const {
     overlay::Panel(r, Color::Bytes(255, 214, 64));
     overlay::Frame(r, std::max(1.f, r.height * 0.04f), Color::Bytes(60, 40, 0));
     const float px = overlay::FitPixel("Demo banner", r.width * 0.9f, std::max(1.f, std::floor(r.height / 14)));
-    overlay::Text("Demo banner", r.x + r.width * 0.5f, r.y + (r.height - 7 * px) * 0.5f, px, 1, Color::Bytes(60, 40, 0));
+    overlay::Text("Demo banner", r.x + r.width * 0.5f, r.y + (r.height - 7 * px) * 0.5f, px, 1,
+                  Color::Bytes(60, 40, 0));
   }
 }
 
@@ -318,15 +325,17 @@ void DemoAdNetwork::DrawFullScreen() const {
   overlay::Text("Demo advert", w * 0.5f, h * 0.3f, big, 1, ink);
   const char* kind = rewarded ? "Rewarded video" : "Interstitial";
   overlay::Text(kind, w * 0.5f, h * 0.3f + 11 * big, overlay::FitPixel(kind, inner, std::floor(big * 0.6f)), 1, ink);
-  overlay::Text(s.slot->unitId, w * 0.5f, h * 0.58f, overlay::FitPixel(s.slot->unitId, inner, std::max(1.f, std::floor(w / 300))),
-                1, Color(1, 1, 1, 0.7f));
+  overlay::Text(s.slot->unitId, w * 0.5f, h * 0.58f,
+                overlay::FitPixel(s.slot->unitId, inner, std::max(1.f, std::floor(w / 300))), 1, Color(1, 1, 1, 0.7f));
 
   const double left = s.countdown - std::chrono::duration<double>(Clock::now() - s.since).count();
   const int secondsLeft = left > 0 ? int(std::ceil(left)) : 0;
   char line[48];
   if (rewarded) {
-    if (secondsLeft > 0) std::snprintf(line, sizeof line, "Reward in %d", secondsLeft);
-    else std::snprintf(line, sizeof line, "Reward earned");
+    if (secondsLeft > 0)
+      std::snprintf(line, sizeof line, "Reward in %d", secondsLeft);
+    else
+      std::snprintf(line, sizeof line, "Reward earned");
     overlay::Text(line, w * 0.5f, h * 0.48f, overlay::FitPixel(line, inner, std::floor(big * 0.7f)), 1,
                   Color::Bytes(255, 230, 120));
   } else {
@@ -341,8 +350,11 @@ void DemoAdNetwork::DrawFullScreen() const {
   const bool active = rewarded || secondsLeft == 0;
   overlay::Panel(c, active ? Color(0, 0, 0, 0.55f) : Color(0, 0, 0, 0.25f));
   overlay::Frame(c, std::max(1.f, c.height * 0.06f), Color(1, 1, 1, active ? 1.f : 0.5f));
-  if (active) std::snprintf(line, sizeof line, "Close \u2715");
-  else std::snprintf(line, sizeof line, "Close in %d", secondsLeft);
+  if (active)
+    std::snprintf(line, sizeof line, "Close \u2715");
+  else
+    std::snprintf(line, sizeof line, "Close in %d", secondsLeft);
   const float px = overlay::FitPixel(line, c.width * 0.9f, std::max(1.f, std::floor(c.height / 12)));
-  overlay::Text(line, c.x + c.width * 0.5f, c.y + (c.height - 7 * px) * 0.5f, px, 1, Color(1, 1, 1, active ? 1.f : 0.6f));
+  overlay::Text(line, c.x + c.width * 0.5f, c.y + (c.height - 7 * px) * 0.5f, px, 1,
+                Color(1, 1, 1, active ? 1.f : 0.6f));
 }

@@ -6,8 +6,9 @@
 /// Behaviour comes from the settings "ads.fill" (fill | empty | fail-show, default fill), "ads.latency_ms"
 /// (delay of a load result, default 0) and "ads.countdown_s" (seconds before an interstitial's close control
 /// works and a rewarded video has earned its reward, default 5), and from the console: "fill", "empty" and
-/// "fail-show" apply to adverts loaded from then on; "close" closes the advert on screen as a player who
-/// watched it to the end does (rewarded: reward, then closed).
+/// "fail-show" apply to adverts loaded from then on, whose results then come at once (no latency); "close"
+/// closes the advert on screen as a player who watched it to the end does (rewarded: reward, then closed),
+/// countdown or not.
 ///
 /// Timing. Events due by the start of a frame have all been raised before that frame's start step hands the
 /// posted work to the game, so an advert loaded in one frame is seen loaded at the next frame start even with
@@ -96,6 +97,7 @@ private:
 
   // Main thread only.
   Fill fill_ = Fill::Fill;
+  bool immediate_ = false;  // the console asked for load results at once, whatever the latency setting
   std::vector<PendingLoad> loads_;
   std::vector<Shown> shown_;  // full-screen adverts, topmost last
   std::vector<std::weak_ptr<AdSlot>> banners_;

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "platform/Assets.h"
 #include "platform/Audio.h"
 #include "platform/Log.h"
 
@@ -24,6 +26,11 @@ inline float SoftClip(float x) {
   if (a <= 0.8f) return x;
   const float over = (a - 0.8f) * 5.f;
   return std::copysign(0.8f + 0.2f * over / (1.f + over), x);
+}
+/// The open mixer, closed at exit before the asset library (and the clips the callback reads) goes away.
+std::atomic<Mixer*> g_open{nullptr};
+void CloseAtExit() {
+  if (Mixer* m = g_open.load()) m->Close();
 }
 }  // namespace
 
@@ -59,6 +66,10 @@ bool Mixer::Open() {
   framesRendered_.store(0, std::memory_order_relaxed);
   Log::Write("Audio: " + std::to_string(rate_) + " Hz, " + std::to_string(channels_) + " channels on \"" +
              (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?") + "\"");
+  Assets::Get();  // exists before the hook, so that it is destroyed after it
+  static const bool hooked = std::atexit(&CloseAtExit) == 0;
+  (void)hooked;
+  g_open = this;
   SDL_PauseAudioDevice(device_, 0);
   return true;
 }
@@ -67,6 +78,8 @@ void Mixer::Close() {
   if (!device_) return;
   SDL_CloseAudioDevice(device_);  // waits for a running callback to return
   device_ = 0;
+  Mixer* self = this;
+  g_open.compare_exchange_strong(self, nullptr);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   liveCount_ = 0;
   pendingCount_ = 0;

@@ -45,7 +45,7 @@ public:
 
   /// Frames rendered since opening (read from any thread).
   uint64_t framesRendered() const { return framesRendered_.load(std::memory_order_relaxed); }
-  /// Voices the mixer is still sounding (including ones fading out).
+  /// Voices the mixer is still sounding (including ones fading out); read only while no device is open.
   int liveVoices() const { return liveCount_; }
   /// Rate tests may set while no device is open.
   void SetSampleRate(int rate) { rate_ = rate; }

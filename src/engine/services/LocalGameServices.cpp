@@ -144,8 +144,10 @@ void LocalGameServices::LoadScores(const std::string& leaderboardId, Leaderboard
 }
 
 void LocalGameServices::Post(const Request& r, std::function<void()> work) {
-  if (r.owned) MainThread::Post(r.owner, std::move(work));
-  else MainThread::Post(std::move(work));
+  if (r.owned)
+    MainThread::Post(r.owner, std::move(work));
+  else
+    MainThread::Post(std::move(work));
 }
 
 void LocalGameServices::BeginFrame() {
@@ -155,8 +157,10 @@ void LocalGameServices::BeginFrame() {
   std::vector<Request> due;
   size_t keep = 0;
   for (Request& r : requests_) {
-    if (r.frame < now) due.push_back(std::move(r));
-    else requests_[keep++] = std::move(r);
+    if (r.frame < now)
+      due.push_back(std::move(r));
+    else
+      requests_[keep++] = std::move(r);
   }
   requests_.resize(keep);
   for (Request& r : due) Carry(r);
@@ -175,7 +179,8 @@ void LocalGameServices::Carry(Request& r) {
         userName_ = PlayerName();
         userId_ = "local:" + userName_;
       }
-      if (GameServices::debugLog()) Log::Write(ok ? "GameServices: signed in as " + userName_ : "GameServices: sign-in failed");
+      if (GameServices::debugLog())
+        Log::Write(ok ? "GameServices: signed in as " + userName_ : "GameServices: sign-in failed");
       if (r.done) Post(r, [done = std::move(r.done), ok] { done(ok); });
       return;
     }
@@ -189,8 +194,10 @@ void LocalGameServices::Carry(Request& r) {
     }
     case Request::Load: {
       ScoreLoadResult result;
-      if (r.userId.empty() || r.leaderboardId.empty()) result.leaderboardId = r.leaderboardId;
-      else result = Read(r.leaderboardId, r.userId, r.start, r.rows, r.span);
+      if (r.userId.empty() || r.leaderboardId.empty())
+        result.leaderboardId = r.leaderboardId;
+      else
+        result = Read(r.leaderboardId, r.userId, r.start, r.rows, r.span);
       if (r.loaded) Post(r, [done = std::move(r.loaded), result = std::move(result)] { done(result); });
       return;
     }
@@ -234,17 +241,18 @@ bool LocalGameServices::Open() {
   }
   // Each player's best score counts; ties go to whoever reached it first.
   const bool ok =
-      sqlite3_prepare_v2(db_, "INSERT INTO scores(leaderboard, user_id, user_name, value, reported_at) VALUES(?1, ?2, ?3, ?4, ?5)",
-                         -1, &insert_, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(
+          db_, "INSERT INTO scores(leaderboard, user_id, user_name, value, reported_at) VALUES(?1, ?2, ?3, ?4, ?5)", -1,
+          &insert_, nullptr) == SQLITE_OK &&
       sqlite3_prepare_v2(db_,
                          "SELECT user_id, user_name, best FROM ("
                          " SELECT user_id, user_name, MAX(value) AS best, MIN(reported_at) AS first_at FROM scores"
                          " WHERE leaderboard = ?1 AND reported_at >= ?2 GROUP BY user_id)"
                          " ORDER BY best DESC, first_at ASC, user_id ASC LIMIT ?3 OFFSET ?4",
                          -1, &top_, nullptr) == SQLITE_OK &&
-      sqlite3_prepare_v2(db_,
-                         "SELECT MAX(value), user_name FROM scores WHERE leaderboard = ?1 AND user_id = ?2 AND reported_at >= ?3",
-                         -1, &own_, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(
+          db_, "SELECT MAX(value), user_name FROM scores WHERE leaderboard = ?1 AND user_id = ?2 AND reported_at >= ?3",
+          -1, &own_, nullptr) == SQLITE_OK &&
       sqlite3_prepare_v2(db_,
                          "SELECT COUNT(*) FROM (SELECT MAX(value) AS best FROM scores"
                          " WHERE leaderboard = ?1 AND reported_at >= ?2 GROUP BY user_id) WHERE best > ?3",
@@ -347,12 +355,15 @@ void LocalGameServices::ShowLeaderboardUI(const std::string& leaderboardId) {
   boardOpen_ = true;
   boardId_ = leaderboardId;
   boardRows_.clear();
-  const ScoreLoadResult r = Read(leaderboardId, UserId(), LeaderboardStart::TopScores, kBoardRows,
-                                 LeaderboardTimeSpan::AllTime);
+  const ScoreLoadResult r =
+      Read(leaderboardId, UserId(), LeaderboardStart::TopScores, kBoardRows, LeaderboardTimeSpan::AllTime);
   boardRows_ = r.scores;
-  if (!r.valid) boardStatus_ = "Scores are not available";
-  else if (boardRows_.empty()) boardStatus_ = "No scores yet";
-  else boardStatus_.clear();
+  if (!r.valid)
+    boardStatus_ = "Scores are not available";
+  else if (boardRows_.empty())
+    boardStatus_ = "No scores yet";
+  else
+    boardStatus_.clear();
 }
 
 Rect LocalGameServices::CloseControlRect() {

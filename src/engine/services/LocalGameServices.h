@@ -50,6 +50,7 @@ public:
   bool Command(const std::string& outcome);
   Outcome outcome() const { return outcome_; }
   bool leaderboardOpen() const { return boardOpen_; }
+  void CloseLeaderboard() { boardOpen_ = false; }
   const std::string& leaderboardShown() const { return boardId_; }
   const std::vector<ScoreEntry>& leaderboardRows() const { return boardRows_; }
   /// Opens the score file if it is not open yet; false when it cannot be used.

@@ -33,10 +33,17 @@ public:
     GameServices::SetBackend(&services_);
     DevHooks::Get().ads = [this](const std::string& c) { return ads_->Command(c); };
     DevHooks::Get().signin = [this](const std::string& o) { return services_.Command(o); };
+    DevHooks::Get().overlayOnScreen = [this] { return ads_->onScreen() || services_.leaderboardOpen(); };
+    // The topmost view: an advert may lie over the leaderboard.
+    DevHooks::Get().closeOverlay = [this] {
+      if (!ads_->CloseWatched()) services_.CloseLeaderboard();
+    };
   }
   ~ServicesSystem() override {
     DevHooks::Get().ads = nullptr;
     DevHooks::Get().signin = nullptr;
+    DevHooks::Get().overlayOnScreen = nullptr;
+    DevHooks::Get().closeOverlay = nullptr;
     if (Ads::Network() == ads_.get()) Ads::SetNetwork(nullptr);
     if (GameServices::Backend() == &services_) GameServices::SetBackend(nullptr);
     GameServices::Reset();
