@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "app/Autopilot.h"
 #include "app/Game.h"
 #include "app/ScenarioRunner.h"
 #include "engine/AssetDir.h"
@@ -33,6 +34,17 @@ bool LoadStartScene(Engine& engine, const std::string& scene) {
   return *end == '\0' ? engine.LoadNow(int(index)) : engine.LoadNow(scene);
 }
 
+/// What an unattended run did, for `./play` on a machine without a display.
+void PrintDemoReport(Engine& engine, const Autopilot& pilot, long frames) {
+  std::printf("Tilt Highway demo: %ld frames (%.1f s of play)\n", frames, frames / 60.0);
+  std::printf("  autopilot: %ld frames driven, %ld taps on buttons, %d scene changes, %d levels won\n",
+              pilot.stats.framesDriven, pilot.stats.taps, pilot.stats.scenesVisited, pilot.stats.levelsWon);
+  std::printf("  ended in scene %d \"%s\"\n", engine.scene().index, engine.scene().name.c_str());
+  std::string v;
+  for (const char* key : {"GameOverBy", "CurrentGameLevel", "Score", "AutoModeScore", "TaxiModeScore"})
+    if (Prefs::Describe(key, v)) std::printf("  saved %s = %s\n", key, v.c_str());
+}
+
 }  // namespace
 
 int RunApp(const AppOptions& o) {
@@ -48,6 +60,11 @@ int RunApp(const AppOptions& o) {
 
   Engine engine;
   InstallSystems(engine);
+  auto pilot = std::make_unique<Autopilot>();
+  Autopilot* autopilot = pilot.get();
+  autopilot->enabled = o.autopilot;
+  engine.AddSystem(std::move(pilot));
+  DevHooks::Get().autopilot = [autopilot](bool on) { autopilot->enabled = on; };
   auto headless = std::make_unique<HeadlessBackend>();
   HeadlessBackend* backend = headless.get();
   engine.SetBackend(std::move(headless));
@@ -70,10 +87,12 @@ int RunApp(const AppOptions& o) {
     std::fprintf(stderr, "tilt-highway: %s\n", engine.lastError().c_str());
     return 2;
   }
-  for (long f = 0; (o.frames < 0 || f < o.frames) && !engine.quitRequested; ++f) {
+  long frames = 0;
+  for (; (o.frames < 0 || frames < o.frames) && !engine.quitRequested; ++frames) {
     if (!engine.backend().PollInput()) break;
     engine.Frame(engine.backend().FrameTime());
   }
+  if (o.demoReport) PrintDemoReport(engine, *autopilot, frames);
   if (!o.screenshot.empty() && !DevHooks::Get().screenshot(o.screenshot)) {
     std::fprintf(stderr, "tilt-highway: cannot write %s\n", o.screenshot.c_str());
     return 1;
