@@ -424,7 +424,11 @@ void Font::BreakLines(std::string_view text, float size, float wrapWidth, std::v
 }
 
 Vector2 Font::Measure(std::string_view text, float size, float wrapWidth) const {
-  thread_local std::vector<Line> lines;
+  thread_local std::vector<Line> lines = [] {
+    std::vector<Line> v;
+    v.reserve(64);  // the longest texts of the game break into far fewer lines: measuring never allocates
+    return v;
+  }();
   BreakLines(text, size, wrapWidth, lines);
   float w = 0;
   for (const Line& l : lines) w = std::max(w, l.width);
