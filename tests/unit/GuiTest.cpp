@@ -121,7 +121,7 @@ TEST_F(GuiTest, ButtonActsOnceInThePassThatHandlesTheReleaseOfAClickPressedOnIt)
   }
 }
 
-TEST_F(GuiTest, ClickSpanningFramesAndButtonThatMovesAwayBetweenPressAndRelease) {
+TEST_F(GuiTest, ClickSpanningFramesOnAMovingButton) {
   Rect button{100, 100, 200, 80};
   int clicks = 0;
   probe->onGui = [&] { clicks += GUI::Button(button, "Go"); };
@@ -132,13 +132,19 @@ TEST_F(GuiTest, ClickSpanningFramesAndButtonThatMovesAwayBetweenPressAndRelease)
   Frames(1);
   EXPECT_EQ(clicks, 1);
 
-  // The pressed control is known by its rectangle: one that moved under the release is another control.
+  // A button on a sliding panel is the same button a frame later; one of another size in its place is not.
   Press({150, 140});
   Frames(1);
   button.y = 90;
   Release({150, 140});
   Frames(1);
-  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(clicks, 2);
+  Press({150, 140});
+  Frames(1);
+  button.height = 60;
+  Release({150, 140});
+  Frames(1);
+  EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(GuiTest, DrawingRecordsOnlyInTheRepaintPass) {
