@@ -386,3 +386,35 @@ TEST_F(GuiTest, MissingOrDamagedFontFilesFallBackToTheBuiltInFace) {
     }
   EXPECT_GT(covered, 100);
 }
+
+TEST(FontLines, AnyBytesBreakIntoLinesThatStayInsideTheTextAndTheWrapWidth) {
+  const Font* f = Font::Default();
+  uint64_t seed = 12345;
+  const auto next = [&] {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    return uint32_t(seed >> 33);
+  };
+  const char pieces[][5] = {"a", "W", " ", "  ", "\n", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xC3", "\xFF", "\t", "-"};
+  std::vector<Font::Line> lines;
+  for (int round = 0; round < 400; ++round) {
+    std::string text;
+    const int n = int(next() % 40);
+    for (int i = 0; i < n; ++i) text += pieces[next() % (sizeof pieces / sizeof pieces[0])];
+    const float size = 8 + float(next() % 40), wrap = float(next() % 200);
+    f->BreakLines(text, size, wrap, lines);
+    SCOPED_TRACE(text);
+    uint32_t last = 0;
+    for (const Font::Line& l : lines) {
+      ASSERT_LE(l.begin, l.end);
+      ASSERT_LE(l.end, text.size());
+      EXPECT_GE(l.begin, last);
+      last = l.end;
+      // Measured from its own characters, and within the wrap width unless it holds a single character.
+      float w = 0;
+      int chars = 0;
+      for (size_t i = l.begin; i < l.end; ++chars) w += f->Advance(Font::NextCodepoint(text, i), size);
+      EXPECT_NEAR(l.width, w, 1e-3f);
+      if (wrap > 0 && chars > 1) EXPECT_LE(l.width, wrap + 0.01f * size + 1e-3f);
+    }
+  }
+}
