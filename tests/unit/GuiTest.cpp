@@ -418,3 +418,26 @@ TEST(FontLines, AnyBytesBreakIntoLinesThatStayInsideTheTextAndTheWrapWidth) {
     }
   }
 }
+
+TEST_F(GuiTest, EveryCommandComesApartIntoTexturedQuadsForTheRenderer) {
+  probe->onGui = [&] {
+    GUI::DrawTexture({0, 0, 64, 32}, &tex);
+    GUI::Label({10, 100, 300, 40}, "Go!");
+  };
+  Frames(1);
+  std::vector<GlyphQuad> scratch;
+  int quads = 0, glyphs = 0;
+  const DrawList& d = DrawList::Get();
+  for (size_t i = 0; i < d.size(); ++i)
+    ForEachQuad(d[i], scratch, [&](const Vector2* corners, Rect uv, const Texture* t) {
+      if (t == &tex) ++quads;
+      if (d[i].type == DrawCommand::Text && d[i].text == "Go!") {
+        EXPECT_EQ(t, d[i].font->atlas());
+        EXPECT_GE(corners[0].y, 100.f);
+        EXPECT_GT(uv.width, 0.f);
+        ++glyphs;
+      }
+    });
+  EXPECT_EQ(quads, 1);
+  EXPECT_EQ(glyphs, 3);
+}
