@@ -14,7 +14,10 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/render/Screenshot.h"
 #include "engine/sdl/SdlBackend.h"
+#include "platform/Clipboard.h"
 #include "platform/Log.h"
+#include "platform/ScreenCapture.h"
+#include "platform/Texture.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
@@ -71,6 +74,8 @@ int RunApp(const AppOptions& o) {
   engine.SetBackend(std::move(headless));
 
   InstallScreenshotHook();
+  ScreenCapture::SetSource([&engine](Texture& into) { engine.backend().CaptureScreen(into); });
+  Clipboard::SetSink([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
   if (!o.script.empty()) return RunScenario(engine, *backend, o.script);
 
   // The window, unless asked to run headless; without a video device the game runs headless.

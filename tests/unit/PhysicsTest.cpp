@@ -202,6 +202,51 @@ TEST_F(PhysicsTest, ARayHitsTheNearerBoxAndSeesPosesSetThisFrame) {
   EXPECT_FALSE(Physics::Raycast({3, 0, 5}, {0, 0, 1}, 100.f));
 }
 
+TEST_F(PhysicsTest, RaysMeetSpheresTurnedBoxesAndShapesOfChildren) {
+  GameObject* ball = scene().Create("Ball");
+  ball->transform().setPosition({0, 0, 10});
+  Add<SphereCollider>(ball)->radius = 2;
+  GameObject* turned = Box("Turned", {5, 0, 10}, Vector3(1), false);
+  turned->transform().setEulerAngles({0, 45, 0});
+  GameObject* car = scene().Create("Car");
+  car->transform().setPosition({-5, 1, 10});
+  Add<Rigidbody>(car)->isKinematic = true;
+  GameObject* roof = scene().Create("Roof");
+  roof->transform().SetParent(&car->transform(), false);
+  roof->transform().setLocalPosition({0, 0.5f, 0});
+  Add<BoxCollider>(roof)->size = {1, 0.2f, 1};
+  GameObject* hull = scene().Create("Hull");
+  hull->transform().SetParent(&car->transform(), false);
+  Add<BoxCollider>(hull)->size = {1, 0.5f, 2};
+  Frames(1);
+
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.gameObject, ball);
+  EXPECT_NEAR(hit.distance, 8.f, 1e-3f);
+  EXPECT_NEAR(hit.normal.z, -1.f, 1e-3f);
+  EXPECT_FALSE(Physics::Raycast({0, 0, 10.5f}, {0, 0, 1}, 100.f));  // from inside the ball
+
+  ASSERT_TRUE(Physics::Raycast({5, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.gameObject, turned);
+  EXPECT_NEAR(hit.distance, 10 - std::sqrt(0.5f), 1e-3f);  // onto the leading edge of the turned square
+  ASSERT_TRUE(Physics::Raycast({5.2f, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.normal.x, std::sqrt(0.5f), 1e-3f);
+  EXPECT_NEAR(hit.normal.z, -std::sqrt(0.5f), 1e-3f);
+
+  // Both children are one body; the ray names the shape it met.
+  ASSERT_TRUE(Physics::Raycast({-5, 5, 10}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.gameObject, roof);
+  EXPECT_NEAR(hit.point.y, 1.6f, 1e-3f);
+  ASSERT_TRUE(Physics::Raycast({-5, 5, 10.8f}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.gameObject, hull);
+  EXPECT_NEAR(hit.point.y, 1.25f, 1e-3f);
+  car->transform().setPositionX(-8);  // the whole body moves with its object, before any step
+  ASSERT_TRUE(Physics::Raycast({-8, 5, 10.8f}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.gameObject, hull);
+  EXPECT_EQ(world().bodyCount(), 3);
+}
+
 TEST_F(PhysicsTest, FrozenAxesDoNotMoveUnderImpulsesOrGravity) {
   using namespace RigidbodyConstraints;
   struct Case {
@@ -263,6 +308,16 @@ TEST_F(PhysicsTest, AnImpulseIsAVelocityChangeTimesMassAndDragSlowsPerStep) {
   EXPECT_NEAR(rb->velocity().z, 0.f, 1e-4f);
 }
 
+TEST_F(PhysicsTest, AHardPushDoesNotCarryABodyThroughTheRoad) {
+  GameObject* road = Floor(true);
+  ContactLog* roadLog = Rec(road);
+  GameObject* car = Box("Car", {0, 1, 0}, {0.8f, 0.4f, 1.6f}, true);
+  car->GetComponent<Rigidbody>()->AddForce({0, -100, 0});  // 100 m/s straight down: 2 m in one step
+  Steps(30);
+  EXPECT_GT(car->transform().position().y, 0.f);
+  EXPECT_EQ(roadLog->hits.size(), 1u);
+}
+
 TEST_F(PhysicsTest, APoseSetOnTheTransformIsATeleportThatKeepsTheVelocity) {
   GameObject* go = Box("Car", {0, 0, 0}, Vector3(1), true);
   Rigidbody* rb = go->GetComponent<Rigidbody>();
@@ -316,12 +371,12 @@ TEST_F(PhysicsTest, DestroyingAnObjectMidContactIsSafe) {
   GameObject* floor = Floor(false);
   ContactLog* floorLog = Rec(floor);
   floorLog->destroyOther = true;  // the floor swallows what lands on it
-  Ref<GameObject> first = Box("First", {0, 1, 0}, Vector3(1), true);
-  Ref<ContactLog> firstLog = Rec(first);
+  const Ref<GameObject> first = Box("First", {0, 1, 0}, Vector3(1), true);
+  const Ref<ContactLog> firstLog = Rec(first);
   Steps(60);
-  EXPECT_FALSE(first);  // read through the weak references: the object's memory is gone
+  EXPECT_FALSE(first);
+  EXPECT_FALSE(firstLog);  // went before its own report, so it never got one
   EXPECT_EQ(floorLog->hits.size(), 1u);
-  EXPECT_FALSE(firstLog);
 
   // Destroyed from outside while resting: its partner carries on; then the floor itself goes.
   floorLog->destroyOther = false;
@@ -469,5 +524,7 @@ TEST_F(PhysicsTest, ASteadyStepOfAPooledSceneIsCheapAndAllocatesNothingInBullet)
   EXPECT_EQ(world().bodyCount(), 86);  // a token is a body and its trigger
   RecordProperty("microseconds_per_step", std::to_string(us));
   std::printf("physics step of %d bodies: %.2f us\n", world().bodyCount(), us);
-  // The time is a figure for the benchmarks, not a pass mark: a loaded CI machine must not fail the build.
+#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
+  EXPECT_LT(us, 60.0);  // generous: shared machines; the aim is well under 20
+#endif
 }
