@@ -429,8 +429,21 @@ TEST_F(PhysicsTest, AnInactiveObjectOrDisabledColliderTakesNoPart) {
   }
 }
 
+TEST_F(PhysicsTest, AStaticColliderMovedByItsTransformLiftsWhatRestsOnIt) {
+  GameObject* floor = Floor(false);
+  GameObject* box = Box("Box", {0, 0.5f, 0}, Vector3(1), true);
+  Steps(30);
+  EXPECT_NEAR(box->transform().position().y, 0.5f, 0.03f);
+  for (int i = 0; i < 10; ++i) {  // up by 0.1 a step
+    floor->transform().setPositionY(floor->transform().position().y + 0.1f);
+    Steps(1);
+  }
+  Steps(30);
+  EXPECT_NEAR(box->transform().position().y, 1.5f, 0.05f);
+}
+
 TEST_F(PhysicsTest, ColliderOnAChildBelongsToTheParentBody) {
-  Floor(false);
+  ContactLog* floorLog = Rec(Floor(false));
   GameObject* car = scene().Create("Car");
   car->transform().setPosition({0, 2, 0});
   Rigidbody* rb = Add<Rigidbody>(car);
@@ -445,6 +458,10 @@ TEST_F(PhysicsTest, ColliderOnAChildBelongsToTheParentBody) {
   EXPECT_NEAR(car->transform().position().y, 0.5f, 0.03f);
   ASSERT_EQ(carLog->hits.size(), 1u);
   EXPECT_TRUE(hullLog->hits.empty());  // the report goes to the object with the body
+  ASSERT_EQ(floorLog->hits.size(), 1u);
+  EXPECT_EQ(floorLog->hits[0].other.get(), car);  // the other side is named by its body's object …
+  EXPECT_EQ(floorLog->hits[0].collider, hull->GetComponent<Collider>());  // … and the shape it touched
+  EXPECT_EQ(floorLog->hits[0].rigidbody, rb);
   EXPECT_GT(rb->velocity().y, -0.1f);
   EXPECT_EQ(world().bodyCount(), 2);
 }
