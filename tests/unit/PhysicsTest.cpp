@@ -367,6 +367,42 @@ TEST_F(PhysicsTest, AKinematicBodyMovedByItsTransformPushesADynamicOne) {
   EXPECT_EQ(parkedB->transform().position().x, 20.3f);
 }
 
+TEST_F(PhysicsTest, APooledCarLandsOnTheRoadWhenReleasedAndParksQuietly) {
+  GameObject* road = Floor(true);
+  ContactLog* roadLog = Rec(road);
+  GameObject* car = Box("Car", {20, 0.43f, 0}, {0.8f, 0.8f, 1.6f}, true, true);
+  GameObject* neighbour = Box("Car", {20, 0.43f, 0.5f}, {0.8f, 0.8f, 1.6f}, true, true);  // parked inside it
+  ContactLog* carLog = Rec(car);
+  Rigidbody* rb = car->GetComponent<Rigidbody>();
+  Steps(10);
+  EXPECT_TRUE(carLog->hits.empty());
+  EXPECT_EQ(car->transform().position(), Vector3(20, 0.43f, 0));
+
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    // Released: placed ahead on the road, made a live body at rest.
+    car->transform().setPosition({0.5f, 0.43f, 3});
+    rb->isKinematic = false;
+    rb->setVelocity(Vector3(0));
+    Steps(60);
+    EXPECT_NEAR(car->transform().position().y, 0.4f, 0.03f);
+    EXPECT_NEAR(car->transform().position().z, 3.f, 0.01f);
+    ASSERT_EQ(carLog->hits.size(), size_t(round));
+    EXPECT_EQ(carLog->hits.back().other.get(), road);
+    EXPECT_EQ(roadLog->hits.size(), size_t(round));
+    // Parked again beside the road, next to the other parked car: no report, no motion.
+    rb->setVelocity(Vector3(0));
+    rb->isKinematic = true;
+    car->transform().setPositionX(20);
+    Steps(30);
+    EXPECT_EQ(car->transform().position().x, 20.f);
+    EXPECT_NEAR(car->transform().position().y, 0.4f, 0.03f);
+    EXPECT_EQ(rb->velocity(), Vector3(0));
+    EXPECT_EQ(carLog->hits.size(), size_t(round));
+  }
+  EXPECT_EQ(neighbour->transform().position(), Vector3(20, 0.43f, 0.5f));
+}
+
 TEST_F(PhysicsTest, DestroyingAnObjectMidContactIsSafe) {
   GameObject* floor = Floor(false);
   ContactLog* floorLog = Rec(floor);
