@@ -163,6 +163,16 @@ std::unique_ptr<Font> Font::LoadFile(const char* path, std::string name) {
   if (stbtt_GetNumberOfFonts(ttf.data()) < 1) return nullptr;
   const int offset = stbtt_GetFontOffsetForIndex(ttf.data(), 0);
   if (offset < 0 || size_t(offset) + 12 > ttf.size()) return nullptr;
+  // stb reads without range checks: every table of the directory must lie inside the file.
+  const auto be16 = [&](size_t at) { return uint32_t(ttf[at]) << 8 | ttf[at + 1]; };
+  const auto be32 = [&](size_t at) { return be16(at) << 16 | be16(at + 2); };
+  const size_t tables = be16(size_t(offset) + 4);
+  if (tables == 0 || size_t(offset) + 12 + tables * 16 > ttf.size()) return nullptr;
+  for (size_t k = 0; k < tables; ++k) {
+    const size_t entry = size_t(offset) + 12 + k * 16;
+    const uint64_t at = be32(entry + 8), length = be32(entry + 12);
+    if (at + length > ttf.size()) return nullptr;
+  }
   stbtt_fontinfo info;
   if (!stbtt_InitFont(&info, ttf.data(), offset)) return nullptr;
 

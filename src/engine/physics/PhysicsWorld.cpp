@@ -238,6 +238,9 @@ int PhysicsWorld::Ensure(int& slot, Kind kind, Handle key) {
   }
   Part& p = parts_[s];
   p = Part{};
+  // Room for the colliders of a typical object, so that its first change during a run allocates nothing.
+  p.desc.reserve(4);
+  p.pending.reserve(4);
   p.id = nextId_++;
   p.kind = kind;
   p.key = key;
