@@ -48,7 +48,7 @@ struct GlRenderer::GpuTexture {
 
 struct GlRenderer::GpuMesh {
   const Mesh* owner = nullptr;
-  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLuint vao = 0, vbo = 0, ibo = 0, tangents = 0;
   GLsizei count = 0;
   bool indexed = false;
   uint32_t revision = 0;
@@ -64,6 +64,7 @@ struct GlRenderer::DrawItem {
   bool twoSided = false, flip = false;
   int mesh = 0;
   int order = 0;
+  int band = 0;
   float depth = 0;
   Matrix4 model{1};
   glm::mat3 normalMat{1};
@@ -114,6 +115,45 @@ GLuint samplerRepeat = 0, samplerClamp = 0;
 
 }  // namespace
 
+/// Per-vertex tangents (along the texture's u) with the handedness of v in w, for normal maps.
+static std::vector<Vector4> ComputeTangents(const Mesh& m) {
+  const size_t n = m.vertices.size();
+  std::vector<Vector3> tan(n, Vector3(0)), bit(n, Vector3(0));
+  auto tri = [&](uint32_t a, uint32_t b, uint32_t c) {
+    const Vertex &va = m.vertices[a], &vb = m.vertices[b], &vc = m.vertices[c];
+    const Vector3 e1 = vb.position - va.position, e2 = vc.position - va.position;
+    const Vector2 d1 = vb.uv - va.uv, d2 = vc.uv - va.uv;
+    const float det = d1.x * d2.y - d2.x * d1.y;
+    if (std::abs(det) < 1e-12f) return;
+    const float r = 1.f / det;
+    const Vector3 t = (e1 * d2.y - e2 * d1.y) * r, bt = (e2 * d1.x - e1 * d2.x) * r;
+    for (uint32_t i : {a, b, c}) {
+      tan[i] += t;
+      bit[i] += bt;
+    }
+  };
+  if (m.indices.empty())
+    for (size_t i = 0; i + 2 < n; i += 3) tri(uint32_t(i), uint32_t(i + 1), uint32_t(i + 2));
+  else
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) tri(m.indices[i], m.indices[i + 1], m.indices[i + 2]);
+  std::vector<Vector4> out(n);
+  for (size_t i = 0; i < n; ++i) {
+    const Vector3 nn = math::Normalized(m.vertices[i].normal);
+    Vector3 t = tan[i] - nn * glm::dot(nn, tan[i]);
+    if (glm::dot(t, t) < 1e-12f) {  // no usable uv: any direction across the normal
+      t = glm::cross(nn, std::abs(nn.y) < 0.9f ? Vector3(0, 1, 0) : Vector3(1, 0, 0));
+    }
+    t = math::Normalized(t);
+    const float w = glm::dot(glm::cross(nn, t), bit[i]) < 0 ? -1.f : 1.f;
+    out[i] = Vector4(t, w);
+  }
+  return out;
+}
+
+namespace {
+
+}  // namespace
+
 GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
@@ -127,6 +167,7 @@ GlRenderer::~GlRenderer() {
     if (m.vao) glDeleteVertexArrays(1, &m.vao);
     if (m.vbo) glDeleteBuffers(1, &m.vbo);
     if (m.ibo) glDeleteBuffers(1, &m.ibo);
+    if (m.tangents) glDeleteBuffers(1, &m.tangents);
   }
   const GLuint own[] = {white_, flatNormal_, softDot_, streak_, flake_};
   for (GLuint t : own)
@@ -149,7 +190,7 @@ bool GlRenderer::Init(std::string& error) {
   const std::string head = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
 
   auto build = [&](const char* vs, const char* fs, const char* defines, bool common) -> Program* {
-    const std::string vsrc = head + defines + vs;
+    const std::string vsrc = head + defines + shaders::kVertexFog + vs;
     const std::string fsrc = head + defines + (common ? shaders::kCommonFragment : "") + fs;
     GLuint v = CompileStage(GL_VERTEX_SHADER, vsrc, error);
     if (!v) return nullptr;
@@ -213,7 +254,7 @@ bool GlRenderer::Init(std::string& error) {
   if (!(specular_ = build(shaders::kMeshVertex, shaders::kMeshFragment, "#define BUMP\n#define SPECULAR\n", true)))
     return false;
   if (!(unlit_ = build(shaders::kMeshVertex, shaders::kMeshFragment, "#define UNLIT\n", true))) return false;
-  if (!(sky_ = build(shaders::kSkyVertex, shaders::kSkyFragment, "", true))) return false;
+  if (!(sky_ = build(shaders::kSkyVertex, shaders::kSkyFragment, "", false))) return false;
   if (!(particle_ = build(shaders::kParticleVertex, shaders::kParticleFragment, "", true))) return false;
   if (!(overlay_ = build(shaders::kOverlayVertex, shaders::kOverlayFragment, "", false))) return false;
 
@@ -357,6 +398,7 @@ int GlRenderer::MeshSlot(const Mesh* m) {
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
     glGenBuffers(1, &g.ibo);
+    glGenBuffers(1, &g.tangents);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
@@ -368,6 +410,9 @@ int GlRenderer::MeshSlot(const Mesh* m) {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, uv));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, color));
+    glBindBuffer(GL_ARRAY_BUFFER, g.tangents);
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(Vector4), nullptr);
     glBindVertexArray(0);
     m->gpuHandle = uint32_t(slot);
   }
@@ -386,6 +431,11 @@ int GlRenderer::MeshSlot(const Mesh* m) {
       glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m->indices.size() * sizeof(uint32_t)), m->indices.data(),
                    GL_STATIC_DRAW);
     g.count = !valid ? 0 : GLsizei(g.indexed ? m->indices.size() : m->vertices.size());
+    if (valid) {
+      const std::vector<Vector4> tangents = ComputeTangents(*m);
+      glBindBuffer(GL_ARRAY_BUFFER, g.tangents);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(tangents.size() * sizeof(Vector4)), tangents.data(), GL_STATIC_DRAW);
+    }
     glBindVertexArray(0);
     // Bounds from the vertices themselves (the mesh's own may not have been computed).
     Vector3 lo(0), hi(0);
@@ -415,6 +465,7 @@ void GlRenderer::Evict() {
       glDeleteVertexArrays(1, &m.vao);
       glDeleteBuffers(1, &m.vbo);
       glDeleteBuffers(1, &m.ibo);
+      glDeleteBuffers(1, &m.tangents);
       m = GpuMesh{};
     }
 }
@@ -476,7 +527,10 @@ void GlRenderer::AddMeshDraw(const Mesh* mesh, const Material& mat, const Matrix
   it.flip = det < 0;
   it.twoSided = transparent;
   it.order = order;
-  it.depth = glm::dot(center - camPos, center - camPos);
+  // Transparent: far to near by centre. Opaque: near to far by the far side of the bounds, so that
+  // large surfaces (road, ground) come after what stands on them and the depth test spares their pixels.
+  const float distance = glm::length(center - camPos);
+  it.depth = transparent ? distance : distance + radius;
   if (layered) layered_.push_back(it);
   else if (transparent) blended_.push_back(it);
   else opaque_.push_back(it);
@@ -676,7 +730,7 @@ void GlRenderer::DrawSky(const Camera& cam) {
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(skyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLES, 0, 6 * shaders::kSkyColumns * shaders::kSkyRows);
   ++stats_.drawCalls;
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
@@ -722,12 +776,15 @@ void GlRenderer::DrawScene(Scene& scene, int width, int height, float dt) {
   glDepthFunc(GL_LESS);
   glDisable(GL_BLEND);
 
+  // Near to far in coarse depth bands; within a band by program, textures and mesh to save state changes.
+  for (DrawItem& it : opaque_) it.band = int(it.depth / 8.f);
   std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.band != b.band) return a.band < b.band;
     if (a.program != b.program) return a.program < b.program;
     if (a.tex0 != b.tex0) return a.tex0 < b.tex0;
     if (a.tex1 != b.tex1) return a.tex1 < b.tex1;
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
-    return a.depth < b.depth;  // near first: the depth test rejects more of what follows
+    return a.depth < b.depth;
   });
   DrawItems(opaque_, false);
   if (drawSky && !cam->orthographic) DrawSky(*cam);
@@ -881,13 +938,13 @@ void GlRenderer::DrawParticles(const Camera& cam) {
         c.a *= std::min(1.f, t * 8.f);
         quad(p.position, side, along * 0.5f, c);
       } else if (sparks) {
-        const float s = p.size * (1 - t);
+        const float s = p.size * 0.5f * (1 - t);
         c.a *= 1 - t;
         const Vector3 along = p.velocity * 0.02f;
         quad(p.position, right * s + along * 0.3f, up * s + along, c);
       } else if (halo) {
         const float pulse = 0.8f + 0.2f * std::sin((p.age + p.seed) * 12.f);
-        const float s = p.size * pulse * (0.6f + 0.8f * t);
+        const float s = p.size * 0.5f * pulse * (0.6f + 0.8f * t);
         c.a *= std::sin(t * 3.14159f);
         quad(p.position, right * s, up * s, c);
       } else if (confetti) {
@@ -898,8 +955,9 @@ void GlRenderer::DrawParticles(const Camera& cam) {
         c.a *= std::min(1.f, (1 - t) * 4);
         quad(p.position, ax, ay, c);
       } else {
-        const float s = p.size * (1 + 1.6f * t);
+        const float s = p.size * 0.5f * (1 + 1.6f * t);
         c.a *= std::min(1.f, t * 10.f) * (1 - t) * (1 - t);
+        if (c.a < 0.01f) continue;
         quad(p.position, right * s, up * s, c);
       }
     }
