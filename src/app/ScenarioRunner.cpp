@@ -544,7 +544,7 @@ int RunScenario(Engine& engine, HeadlessBackend& backend, const std::string& pat
     }
     in = &file;
   }
-  Runner r{engine, backend};
+  Runner r{engine, backend, 0, {}, {}, false};
   std::string text;
   while (std::getline(*in, text)) {
     ++r.line;

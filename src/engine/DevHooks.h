@@ -7,6 +7,10 @@
 struct DevHooks {
   /// Behaviour of the demo advert network: "fill", "empty", "fail-show"; "close" closes the advert on screen.
   std::function<bool(const std::string& command)> ads;
+  /// Whether a stand-in service's full-screen view (an advert, the leaderboard) covers the game.
+  std::function<bool()> overlayOnScreen;
+  /// Closes that view as the player's close control does.
+  std::function<void()> closeOverlay;
   /// Outcome of the next game-services sign-in: "ok", "fail" or "never".
   std::function<bool(const std::string& outcome)> signin;
   /// Lets the autopilot drive (and work the menus) or stops it.

@@ -67,6 +67,14 @@ struct Parser {
     if (!Vec(j, "position", out.position) || !Vec(j, "euler", out.euler) || !Vec(j, "scale", out.scale) ||
         !Vec(j, "step", out.step))
       return false;
+    if (j.contains("extend")) {
+      if (!j["extend"].is_string()) return Fail("\"extend\"", "\"extend\" must be an object path");
+      out.extend = j["extend"].get<std::string>();
+    }
+    if (j.contains("parent")) {
+      if (!j["parent"].is_string()) return Fail("\"parent\"", "\"parent\" must be an object path");
+      out.parent = j["parent"].get<std::string>();
+    }
     if (j.contains("count")) {
       if (!j["count"].is_number_integer() || j["count"].get<int>() < 1 || j["count"].get<int>() > 10000)
         return Fail("\"count\"", "\"count\" must be a whole number from 1 to 10000");

@@ -10,7 +10,10 @@
 ///              "position": [x, y, z], "euler": [x, y, z], "scale": [x, y, z],
 ///              "components": [ { "type": "HeroController", "enabled": true, "LeftLimit": -1.9, … }, … ],
 ///              "children": [ OBJECT, … ],
-///              "prefab": "Car", "count": 4, "step": [0, 0, 3] }
+///              "prefab": "Car", "count": 4, "step": [0, 0, 3],
+///              "parent": "HUD Canvas/Meter" }
+///   or { "extend": "MainCamera", "components": [ … ] } to add components to an object of another part
+///   ("Name*" extends every object of that name); a class the object already has takes the entry's fields.
 ///
 /// A field value is read as the type of the field: numbers, strings, arrays of numbers for vectors, colours
 /// and rectangles; a scene object or component by path ("World", "HUD Canvas/PauseUI", "Car#2" for the third
@@ -18,7 +21,8 @@
 /// that name; an asset or a prefab by name; "${key}" for a setting. An instance of a prefab takes the prefab's
 /// description, then its own name, tag, transform and component fields over it; "count" makes that many copies,
 /// each moved by "step" from the one before. Included files (in the scene folder) add their prefabs and
-/// objects before the including file's own, so that parts of a scene can live in files of their own.
+/// objects before the including file's own, so that parts of a scene can live in files of their own; a root
+/// object's "parent" attaches it under an object of another part (its position stays local to that parent).
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -43,6 +47,8 @@ struct ObjectDesc {
   std::vector<ObjectDesc> children;
   int count = 1;
   Vector3 step{0};
+  std::string parent;  ///< path of an object (of any part of the scene) to attach this root object under
+  std::string extend;  ///< path of an object of another part that takes this entry's components instead
 };
 
 struct SceneFile {

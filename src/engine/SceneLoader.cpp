@@ -32,14 +32,23 @@ struct Builder {
     go->transform().setLocalPosition(d.position + offset);
     go->transform().setLocalEulerAngles(d.euler);
     go->transform().setLocalScale(d.scale);
+    AddComponents(go, d);
+    for (const ObjectDesc& child : d.children) CreateAll(child, &go->transform());
+    return go;
+  }
+
+  /// Adds the described components; when extending, a class the object already has gets the fields instead.
+  void AddComponents(GameObject* go, const ObjectDesc& d, bool extending = false) {
     for (const ComponentDesc& c : d.components) {
-      Component* comp = go->AddComponent(c.type);
+      Component* comp = nullptr;
+      if (extending)
+        for (const auto& existing : go->components())
+          if (existing->type() == c.type) comp = existing.get();
+      if (!comp) comp = go->AddComponent(c.type);
       if (!comp) continue;
       if (c.fields.contains("enabled") && c.fields["enabled"].is_boolean()) comp->enabled = c.fields["enabled"].get<bool>();
       pending.push_back({comp, &c.fields});
     }
-    for (const ObjectDesc& child : d.children) CreateAll(child, &go->transform());
-    return go;
   }
 
   GameObject* CreateAll(const ObjectDesc& d, Transform* parent) {
@@ -264,8 +273,43 @@ std::unique_ptr<Scene> BuildScene(const SceneFile& file, int index, std::string&
     t.desc = desc.get();
     scene->templates.push_back(std::move(t));
   }
-  Builder b{*scene, file.path, error};
-  for (const ObjectDesc& d : file.objects) b.CreateAll(d, nullptr);
+  Builder b{*scene, file.path, error, {}};
+  std::vector<std::pair<GameObject*, const ObjectDesc*>> adopted;
+  std::vector<const ObjectDesc*> extensions;
+  for (const ObjectDesc& d : file.objects) {
+    if (!d.extend.empty()) {
+      extensions.push_back(&d);
+      continue;
+    }
+    const size_t before = scene->objects().size();
+    b.CreateAll(d, nullptr);
+    if (!d.parent.empty())
+      for (size_t i = before; i < scene->objects().size(); ++i)
+        if (!scene->objects()[i]->transform().parent()) adopted.push_back({scene->objects()[i].get(), &d});
+  }
+  for (auto [go, d] : adopted) {
+    GameObject* parent = ResolveObjectPath(*scene, d->parent);
+    if (!parent) {
+      error = file.path + ": " + go->name + ": no parent object \"" + d->parent + "\"";
+      return nullptr;
+    }
+    go->transform().SetParent(&parent->transform(), false);
+  }
+  for (const ObjectDesc* d : extensions) {
+    std::vector<GameObject*> targets;
+    if (d->extend.back() == '*') {
+      const std::string name = d->extend.substr(0, d->extend.size() - 1);
+      for (const auto& o : scene->objects())
+        if (o->name == name) targets.push_back(o.get());
+    } else if (GameObject* go = ResolveObjectPath(*scene, d->extend)) {
+      targets.push_back(go);
+    }
+    if (targets.empty()) {
+      error = file.path + ": no object \"" + d->extend + "\" to extend";
+      return nullptr;
+    }
+    for (GameObject* go : targets) b.AddComponents(go, *d, true);
+  }
   g_building = scene.get();
   const bool ok = b.ApplyPending();
   g_building = nullptr;
@@ -274,7 +318,7 @@ std::unique_ptr<Scene> BuildScene(const SceneFile& file, int index, std::string&
 }
 
 GameObject* BuildObject(Scene& scene, const ObjectDesc& desc, Transform* parent, std::string& error) {
-  Builder b{scene, "template " + desc.name, error};
+  Builder b{scene, "template " + desc.name, error, {}};
   GameObject* go = b.Create(desc, parent, Vector3(0));
   g_building = &scene;
   const bool ok = b.ApplyPending();

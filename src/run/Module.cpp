@@ -1,3 +1,7 @@
 #include "app/Modules.h"
+#include "run/RunTypes.h"
 
-void RegisterRunTypes() {}
+void RegisterRunTypes() {
+  RegisterWorldTypes();
+  RegisterHintAndTrafficTypes();
+}

@@ -1,3 +1,7 @@
 #include "app/Modules.h"
+#include "services/ServiceTypes.h"
 
-void RegisterGameServiceTypes() {}
+void RegisterGameServiceTypes() {
+  RegisterAdManagerTypes();
+  RegisterLeaderboardAndBannerTypes();
+}

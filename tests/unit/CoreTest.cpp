@@ -100,7 +100,8 @@ TEST(SceneFileTest, MalformedFilesNameFileAndLine) {
   const Case cases[] = {
       {"{\n \"objects\": [\n  { \"name\": \"A\",\n    \"components\": [ { \"type\": \"NoSuchClass\" } ] }\n ]\n}", ":4: unknown component class"},
       {"{\n \"objects\": [\n  { \"name\": \"A\", \n\n  ]\n}", ":5:"},
-      {"{ \"objects\": 3 }", ":1: a scene file needs"},
+      {"{ \"objects\": 3 }", ":1: \"objects\" must be a list"},
+      {"{ \"name\": \"x\" }", ":1: a scene file needs"},
       {"{\n \"objects\": [ { \"name\": \"A\", \"position\": [1, 2] } ] }", "three numbers"},
   };
   for (const Case& c : cases) {

@@ -1,4 +1,317 @@
-#include "app/Modules.h"
+#include <algorithm>
+#include <memory>
+#include <vector>
 
-void RegisterUiTypes() {}
-void InstallUi(Engine&) {}
+#include "app/Modules.h"
+#include "engine/Engine.h"
+#include "engine/gui/Draw2D.h"
+#include "engine/gui/GuiPass.h"
+#include "platform/Describe.h"
+#include "platform/Gui.h"
+#include "platform/Input.h"
+#include "platform/Screen.h"
+#include "platform/Tween.h"
+#include "platform/Ui.h"
+
+namespace {
+
+/// Tweens, the retained UI (pointer routing and drawing) and the immediate-mode GUI passes.
+class UiSystem : public System {
+public:
+  UiSystem() {
+    canvases_.reserve(16);
+    elements_.reserve(512);
+    guiComponents_.reserve(64);
+  }
+  const char* name() const override { return "UI"; }
+
+  void AfterUpdate(Scene&, float dt) override { Tween::Advance(dt); }
+
+  void SceneUnloading(Scene&) override {
+    Tween::Clear();
+    gui::Reset();
+    pressed_ = nullptr;
+    elements_.clear();
+    canvases_.clear();
+    guiComponents_.clear();
+  }
+
+  void Gui(Scene& scene) override {
+    CollectCanvases(scene);
+    Walk();
+    for (const Input::PointerEvent& e : Input::state().events) Route(e);
+    Walk();  // the clicks may have shown, hidden or moved elements
+    Draw();
+    ImmediatePasses(scene);
+  }
+
+private:
+  // ---- canvases and their elements, in drawing order
+
+  static bool UnderCanvas(const GameObject& go) {
+    for (const Transform* t = go.transform().parent(); t; t = t->parent()) {
+      const Canvas* c = t->gameObject().GetComponent<Canvas>();
+      if (c && c->enabled) return true;
+    }
+    return false;
+  }
+
+  void CollectCanvases(Scene& scene) {
+    canvases_.clear();
+    for (const auto& o : scene.objects()) {
+      GameObject* go = o.get();
+      if (!go->alive() || !go->activeInHierarchy()) continue;
+      Canvas* c = go->GetComponent<Canvas>();
+      if (!c || !c->enabled || !c->alive() || UnderCanvas(*go)) continue;
+      if (!go->GetComponent<RectTransform>()) go->AddComponent<RectTransform>()->Awake();
+      c->FitScreen();
+      canvases_.push_back(c);
+    }
+    // Insertion sort: stable, and unlike std::stable_sort it needs no buffer.
+    for (size_t i = 1; i < canvases_.size(); ++i)
+      for (size_t k = i; k > 0 && canvases_[k - 1]->sortingOrder > canvases_[k]->sortingOrder; --k)
+        std::swap(canvases_[k - 1], canvases_[k]);
+  }
+
+  void Visit(GameObject& go) {
+    if (!go.alive() || !go.activeSelf()) return;
+    if (RectTransform* rt = go.GetComponent<RectTransform>()) rt->Layout();
+    elements_.push_back(&go);
+    const auto& kids = go.transform().children();
+    for (size_t i = 0; i < kids.size(); ++i) Visit(kids[i]->gameObject());
+  }
+
+  void Walk() {
+    elements_.clear();
+    for (Canvas* c : canvases_)
+      if (c->alive()) Visit(c->gameObject());
+  }
+
+  // ---- pointer routing
+
+  /// Whether the element takes the pointer (and so hides what lies below it).
+  static bool Targets(const GameObject& go) {
+    for (const auto& up : go.components()) {
+      const Component* c = up.get();
+      if (!c->alive() || !c->enabled) continue;
+      if (const auto* g = dynamic_cast<const Graphic*>(c); g && g->raycastTarget) return true;
+      if (const auto* s = dynamic_cast<const Slider*>(c); s && s->interactable) return true;
+      // Controls take presses over their rectangle even without a picture of their own.
+      if (dynamic_cast<const Button*>(c) || (c->type()->hooks & kHookPointerDown)) return true;
+    }
+    return false;
+  }
+
+  /// The topmost element under a screen point that takes the pointer.
+  GameObject* HitTest(Vector2 p) const {
+    for (size_t i = elements_.size(); i-- > 0;) {
+      GameObject* go = elements_[i];
+      if (!go->alive() || !go->activeInHierarchy() || !Targets(*go)) continue;
+      const RectTransform* rt = go->GetComponent<RectTransform>();
+      if (rt && rt->ContainsScreenPoint(p)) return go;
+    }
+    return nullptr;
+  }
+
+  static Button* ButtonAbove(GameObject* go) {
+    for (Transform* t = go ? &go->transform() : nullptr; t; t = t->parent()) {
+      Button* b = t->gameObject().GetComponent<Button>();
+      if (b && b->alive() && b->enabled) return b;
+    }
+    return nullptr;
+  }
+
+  /// The first object up from the hit one that answers a press, and its press handlers run.
+  static void PressDown(GameObject* hit) {
+    for (Transform* t = &hit->transform(); t; t = t->parent()) {
+      GameObject& go = t->gameObject();
+      bool handles = go.GetComponent<Button>() != nullptr;
+      for (const auto& c : go.components()) handles = handles || (c->alive() && c->enabled && (c->type()->hooks & kHookPointerDown));
+      if (!handles) continue;
+      for (size_t k = 0; k < go.components().size() && go.alive(); ++k) {
+        Component* c = go.components()[k].get();
+        if (c->alive() && c->enabled && (c->type()->hooks & kHookPointerDown)) c->OnPointerDown();
+      }
+      return;
+    }
+  }
+
+  static void DragSlider(Slider& s, Vector2 p) {
+    const RectTransform* rt = s.GetComponent<RectTransform>();
+    if (!rt) return;
+    const Matrix4 m = s.transform().localToWorld();
+    if (!(std::fabs(glm::determinant(m)) > 1e-12f)) return;
+    const Vector4 local = glm::inverse(m) * Vector4(p.x, float(Screen::height()) - p.y, 0, 1);
+    const Rect r = rt->rect();
+    if (r.width <= 0 || r.height <= 0) return;
+    float f = 0;
+    switch (s.direction) {
+      case Slider::LeftToRight: f = (local.x - r.x) / r.width; break;
+      case Slider::RightToLeft: f = 1 - (local.x - r.x) / r.width; break;
+      case Slider::BottomToTop: f = (local.y - r.y) / r.height; break;
+      default: f = 1 - (local.y - r.y) / r.height; break;
+    }
+    s.setValue(s.minValue() + (s.maxValue() - s.minValue()) * math::Clamp01(f));
+  }
+
+  void Route(const Input::PointerEvent& e) {
+    GameObject* hit = HitTest(e.position);
+    if (e.type == Input::PointerEvent::Down) {
+      pressed_ = ButtonAbove(hit);
+      if (!hit) return;
+      PressDown(hit);
+      if (hit->alive())
+        if (Slider* s = hit->GetComponent<Slider>(); s && s->enabled && s->interactable) DragSlider(*s, e.position);
+      return;
+    }
+    Button* released = ButtonAbove(hit);
+    Button* pressed = pressed_.get();
+    pressed_ = nullptr;
+    if (pressed && pressed == released) pressed->Click();
+  }
+
+  // ---- drawing
+
+  /// The element's own rectangle as a drawing space: x right, y down, in its units.
+  static bool ElementFrame(const RectTransform& rt, Frame2D& f, Rect& r) {
+    const Rect local = rt.rect();
+    const Matrix4 m = rt.transform().localToWorld();
+    const float h = float(Screen::height());
+    const Vector4 o = m * Vector4(local.x, local.y + local.height, 0, 1);
+    f.origin = Vector2(o.x, h - o.y);
+    f.ax = Vector2(m[0][0], -m[0][1]);
+    f.ay = Vector2(-m[1][0], m[1][1]);
+    if (!(std::fabs(f.ax.x * f.ay.y - f.ax.y * f.ay.x) > 1e-9f)) return false;  // scaled to nothing
+    r = {0, 0, local.width, local.height};
+    return r.width > 0 && r.height > 0;
+  }
+
+  static Rect SpriteUV(const Sprite* s) {
+    if (!s || !s->texture || s->rect.width <= 0 || s->rect.height <= 0) return {0, 0, 1, 1};
+    const float tw = float(std::max(s->texture->width(), 1)), th = float(std::max(s->texture->height(), 1));
+    // Sprite rectangles count rows from the bottom; uv counts from the top.
+    return {s->rect.x / tw, 1 - (s->rect.y + s->rect.height) / th, s->rect.width / tw, s->rect.height / th};
+  }
+
+  static Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+  void DrawImage(const Image& img, const Frame2D& f, Rect r) const {
+    Color color = img.color;
+    if (const Button* b = img.GetComponent<Button>(); b && b->enabled) {
+      if (!b->interactable) color = Mul(color, b->disabledColor);
+      else if (pressed_.get() == b) color = Mul(color, b->pressedColor);
+    }
+    const Texture* tex = img.sprite ? img.sprite->texture : nullptr;
+    Rect uv = SpriteUV(img.sprite);
+    if (img.preserveAspect && img.sprite) {
+      const Vector2 s = img.sprite->rect.width > 0 ? Vector2(img.sprite->rect.width, img.sprite->rect.height)
+                                                   : Vector2(tex ? tex->width() : 0, tex ? tex->height() : 0);
+      if (s.x > 0 && s.y > 0) {
+        const float k = std::min(r.width / s.x, r.height / s.y);
+        r = {r.x + (r.width - s.x * k) * 0.5f, r.y + (r.height - s.y * k) * 0.5f, s.x * k, s.y * k};
+      }
+    }
+    RecordQuad(f, r, tex, uv, color);
+  }
+
+  static void DrawSlider(const Slider& s, const Frame2D& f, Rect r) {
+    if (s.backgroundSprite || s.backgroundColor.a > 0)
+      RecordQuad(f, r, s.backgroundSprite ? s.backgroundSprite->texture : nullptr, SpriteUV(s.backgroundSprite), s.backgroundColor);
+    const float n = s.normalizedValue();
+    if (n <= 0) return;
+    const Rect uv = SpriteUV(s.fillSprite);
+    Rect fr = r, fuv = uv;
+    switch (s.direction) {
+      case Slider::LeftToRight: fr.width *= n; fuv.width *= n; break;
+      case Slider::RightToLeft:
+        fr.x += r.width * (1 - n); fr.width *= n;
+        fuv.x += uv.width * (1 - n); fuv.width *= n;
+        break;
+      case Slider::BottomToTop:
+        fr.y += r.height * (1 - n); fr.height *= n;
+        fuv.y += uv.height * (1 - n); fuv.height *= n;
+        break;
+      default: fr.height *= n; fuv.height *= n; break;
+    }
+    RecordQuad(f, fr, s.fillSprite ? s.fillSprite->texture : nullptr, fuv, s.fillColor);
+  }
+
+  static void DrawText(const Text& t, const Frame2D& f, Rect r) {
+    const Font* font = t.font ? t.font : Font::Get(t.bold);
+    if (t.bold && font == Font::Default()) font = Font::Bold();
+    RecordText(f, r, t.text, font, float(t.fontSize), t.alignment, t.wordWrap, t.color);
+  }
+
+  void Draw() {
+    for (GameObject* go : elements_) {
+      if (!go->alive() || !go->activeInHierarchy()) continue;
+      const RectTransform* rt = go->GetComponent<RectTransform>();
+      Frame2D f;
+      Rect r;
+      if (!rt || !ElementFrame(*rt, f, r)) continue;
+      for (const auto& up : go->components()) {
+        const Component* c = up.get();
+        if (!c->alive() || !c->enabled) continue;
+        if (const auto* img = dynamic_cast<const Image*>(c)) DrawImage(*img, f, r);
+        else if (const auto* sl = dynamic_cast<const Slider*>(c)) DrawSlider(*sl, f, r);
+        else if (const auto* tx = dynamic_cast<const Text*>(c)) DrawText(*tx, f, r);
+      }
+    }
+  }
+
+  // ---- immediate-mode passes
+
+  void ImmediatePasses(Scene& scene) {
+    guiComponents_.clear();
+    const auto& objects = scene.objects();
+    for (size_t i = 0; i < objects.size(); ++i) {
+      GameObject* go = objects[i].get();
+      if (!go->alive() || !go->activeInHierarchy()) continue;
+      for (const auto& c : go->components())
+        if (c->started && c->enabled && c->alive() && (c->type()->hooks & kHookGUI)) guiComponents_.push_back(c.get());
+    }
+    if (guiComponents_.empty()) return;
+    const Input::State& in = Input::state();
+    Pass(EventType::Layout, in.pointer);
+    Pass(EventType::Repaint, in.pointer);
+    for (size_t i = 0; i < in.events.size(); ++i) {
+      const Input::PointerEvent e = in.events[i];
+      Pass(e.type == Input::PointerEvent::Down ? EventType::MouseDown : EventType::MouseUp, e.position);
+    }
+  }
+
+  void Pass(EventType type, Vector2 pointer) {
+    gui::BeginPass(type, pointer);
+    for (Component* c : guiComponents_) {
+      if (!c->alive() || !c->enabled || !c->gameObject().alive() || !c->gameObject().activeInHierarchy()) continue;
+      gui::BeginComponent(*c);
+      c->OnGUI();
+      gui::EndComponent();
+    }
+    gui::EndPass();
+  }
+
+  std::vector<Canvas*> canvases_;
+  std::vector<GameObject*> elements_;
+  std::vector<Component*> guiComponents_;
+  Ref<Button> pressed_;
+};
+
+}  // namespace
+
+void RegisterUiTypes() {
+  RegisterClass<RectOffset>("RectOffset");
+  RegisterClass<GUIStyleState>("GUIStyleState");
+  RegisterClass<GUIStyle>("GUIStyle");
+  RegisterClass<GUISkin>("GUISkin");
+  RegisterClass<UiCall>("UiCall");
+  RegisterClass<RectTransform>("RectTransform");
+  RegisterClass<Canvas>("Canvas");
+  RegisterClass<Graphic>("Graphic");
+  RegisterClass<Image>("Image");
+  RegisterClass<Text>("Text");
+  RegisterClass<Slider>("Slider");
+  RegisterClass<Button>("Button");
+}
+
+void InstallUi(Engine& engine) { engine.AddSystem(std::make_unique<UiSystem>()); }

@@ -1,0 +1,115 @@
+#pragma once
+/// The demo advert network behind platform/Ads.h. It fills every request itself, shows its own full-screen
+/// advert (drawn into the frame's draw list, closed by its close control) and raises the advert events on a
+/// worker thread, as a real network does.
+///
+/// Behaviour comes from the settings "ads.fill" (fill | empty | fail-show, default fill), "ads.latency_ms"
+/// (delay of a load result, default 0) and "ads.countdown_s" (seconds before an interstitial's close control
+/// works and a rewarded video has earned its reward, default 5), and from the console: "fill", "empty" and
+/// "fail-show" apply to adverts loaded from then on, whose results then come at once (no latency); "close"
+/// closes the advert on screen as a player who watched it to the end does (rewarded: reward, then closed),
+/// countdown or not.
+///
+/// Timing. Events due by the start of a frame have all been raised before that frame's start step hands the
+/// posted work to the game, so an advert loaded in one frame is seen loaded at the next frame start even with
+/// no latency; IsLoaded() turns true at that same point.
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Ads.h"
+#include "platform/Math.h"
+
+class DemoAdNetwork : public AdNetwork {
+public:
+  using Clock = std::chrono::steady_clock;
+  enum class Fill { Fill, Empty, FailShow };
+
+  DemoAdNetwork();
+  ~DemoAdNetwork() override;
+
+  void Initialize(std::function<void()> done) override;
+  void Load(const std::shared_ptr<AdSlot>& slot, const AdRequest& request) override;
+  void Show(const std::shared_ptr<AdSlot>& slot) override;
+  void Destroy(const std::shared_ptr<AdSlot>& slot) override;
+
+  /// Frame start (main thread): waits until every event due by now has been raised, then publishes the load
+  /// results of those events.
+  void BeginFrame();
+  /// After the hand-over: a full-screen advert takes all pointer and back-key input of the frame (its close
+  /// and learn-more controls act on it); returns whether one was on screen.
+  bool HandleFullScreenInput();
+  /// A banner takes the presses that land on it (and counts them as clicks).
+  void HandleBannerInput();
+  /// GUI step: banners under everything, the full-screen advert over everything.
+  void DrawBanners() const;
+  void DrawFullScreen() const;
+
+  /// The console's "ads" command.
+  bool Command(const std::string& command);
+  /// Closes the advert on screen as a player who watched it through; false when none is on screen.
+  bool CloseWatched();
+
+  Fill fill() const { return fill_; }
+  /// The full-screen advert on screen, or null.
+  const AdSlot* onScreen() const;
+  size_t bannersShown() const;
+  /// Screen rectangles of the controls of the full-screen advert (screen pixels).
+  static Rect CloseControlRect();
+  static Rect LearnMoreRect();
+  static Rect BannerRect(const AdSlot& banner);
+
+private:
+  enum class Event { Ready, Loaded, FailedToLoad, Opening, FailedToShow, Reward, Closed, Leaving };
+  struct Job {
+    Clock::time_point due;
+    uint64_t order = 0;
+    std::shared_ptr<AdSlot> slot;
+    Event event = Event::Ready;
+    std::string message;
+    std::function<void()> done;
+  };
+  struct PendingLoad {
+    std::weak_ptr<AdSlot> slot;
+    uint32_t serial = 0;
+    Clock::time_point due;
+    bool success = false;
+  };
+  struct Shown {
+    std::shared_ptr<AdSlot> slot;
+    Clock::time_point since;
+    double countdown = 0;
+  };
+
+  void Enqueue(Job job);
+  void Enqueue(const std::shared_ptr<AdSlot>& slot, Event event, std::string message = {});
+  void FailShow(const std::shared_ptr<AdSlot>& slot, const std::string& message);
+  void Close(bool watched);
+  void Run();
+  static void Deliver(Job& job);
+  bool CountdownOver(const Shown& s) const;
+
+  // Main thread only.
+  Fill fill_ = Fill::Fill;
+  bool immediate_ = false;  // the console asked for load results at once, whatever the latency setting
+  std::vector<PendingLoad> loads_;
+  std::vector<Shown> shown_;  // full-screen adverts, topmost last
+  std::vector<std::weak_ptr<AdSlot>> banners_;
+
+  // Shared with the worker.
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;  // worker: new job or stop
+  std::condition_variable idle_;  // main: a job was delivered
+  std::deque<Job> queue_;         // ordered by (due, order)
+  uint64_t nextOrder_ = 0;
+  int inFlight_ = 0;
+  size_t dropped_ = 0;
+  bool stop_ = false;
+  std::thread worker_;
+};

@@ -1,0 +1,210 @@
+#include "engine/audio/Mixer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/Assets.h"
+#include "platform/Audio.h"
+#include "platform/Log.h"
+
+namespace audio {
+namespace {
+/// A voice that vanishes this close to its natural end is let ring out rather than faded: the game's clock
+/// runs up to a frame ahead of the device, and cutting would clip every tail.
+constexpr double kRingOutSeconds = 0.06;
+
+/// Transparent up to 0.8, then bends smoothly toward ±1 (same slope at the knee), so that a pile-up of loud
+/// sources saturates instead of wrapping or clicking.
+inline float SoftClip(float x) {
+  if (!std::isfinite(x)) return 0;
+  const float a = std::fabs(x);
+  if (a <= 0.8f) return x;
+  const float over = (a - 0.8f) * 5.f;
+  return std::copysign(0.8f + 0.2f * over / (1.f + over), x);
+}
+/// The open mixer, closed at exit before the asset library (and the clips the callback reads) goes away.
+std::atomic<Mixer*> g_open{nullptr};
+void CloseAtExit() {
+  if (Mixer* m = g_open.load()) m->Close();
+}
+}  // namespace
+
+Mixer::Mixer() = default;
+Mixer::~Mixer() { Close(); }
+
+bool Mixer::Open() {
+  if (device_) return true;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    Log::Write(std::string("Audio: no sound system (") + SDL_GetError() + "), playing silently");
+    return false;
+  }
+  SDL_AudioSpec want{};
+  want.freq = 48000;
+  want.format = AUDIO_F32SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  want.callback = &Mixer::Callback;
+  want.userdata = this;
+  SDL_AudioSpec have{};
+  // Only the rate may differ: SDL converts format and channel layout for us.
+  const SDL_AudioDeviceID dev = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+  if (dev == 0 || have.freq <= 0) {
+    if (dev) SDL_CloseAudioDevice(dev);
+    Log::Write(std::string("Audio: no output device (") + SDL_GetError() + "), playing silently");
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    return false;
+  }
+  device_ = dev;
+  rate_ = have.freq;
+  channels_ = have.channels > 0 ? have.channels : 2;
+  liveCount_ = 0;
+  framesRendered_.store(0, std::memory_order_relaxed);
+  Log::Write("Audio: " + std::to_string(rate_) + " Hz, " + std::to_string(channels_) + " channels on \"" +
+             (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?") + "\"");
+  Assets::Get();  // exists before the hook, so that it is destroyed after it
+  static const bool hooked = std::atexit(&CloseAtExit) == 0;
+  (void)hooked;
+  g_open = this;
+  SDL_PauseAudioDevice(device_, 0);
+  return true;
+}
+
+void Mixer::Close() {
+  if (!device_) return;
+  SDL_CloseAudioDevice(device_);  // waits for a running callback to return
+  device_ = 0;
+  Mixer* self = this;
+  g_open.compare_exchange_strong(self, nullptr);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  liveCount_ = 0;
+  pendingCount_ = 0;
+  dirty_ = false;
+}
+
+void Mixer::Publish(const Voice* voices, int count) {
+  count = std::clamp(count, 0, kMaxVoices);
+  if (device_) SDL_LockAudioDevice(device_);
+  if (count > 0) std::memcpy(pending_, voices, sizeof(Voice) * size_t(count));
+  pendingCount_ = count;
+  dirty_ = true;
+  if (device_) SDL_UnlockAudioDevice(device_);
+}
+
+void Mixer::Merge() {
+  dirty_ = false;
+  bool matched[kMaxVoices * 2] = {};
+  int n = 0;
+  for (int i = 0; i < pendingCount_; ++i) {
+    const Voice& p = pending_[i];
+    if (!p.clip || p.clip->samples() == 0 || p.clip->frequency <= 0) continue;
+    int found = -1;
+    for (int k = 0; k < liveCount_; ++k)
+      if (!matched[k] && !live_[k].releasing && live_[k].v.key == p.key) {
+        found = k;
+        break;
+      }
+    Live next;
+    if (found >= 0 && live_[found].v.serial == p.serial && live_[found].v.clip == p.clip) {
+      matched[found] = true;
+      next = live_[found];
+    } else {
+      // New, restarted or re-clipped: begin at the game's position; fade in unless that is the very start.
+      next.pos = std::clamp(double(p.start) * p.clip->frequency, 0.0, double(p.clip->samples()));
+      next.current = p.start <= 0 ? p.gain : 0.f;
+    }
+    next.v = p;
+    next.target = p.gain;
+    scratch_[n++] = next;
+  }
+  // Whatever the game no longer plays fades out within a block (or rings out when nearly done).
+  for (int k = 0; k < liveCount_ && n < kMaxVoices * 2; ++k) {
+    if (matched[k]) continue;
+    Live l = live_[k];
+    if (l.pos >= l.v.clip->samples()) continue;  // already finished
+    const double left = (l.v.clip->samples() - l.pos) / (double(l.v.clip->frequency) * std::max(l.v.rate, 0.01f));
+    if (l.v.loop || l.releasing || left > kRingOutSeconds) {
+      l.releasing = true;
+      l.target = 0;
+    }
+    l.v.loop = false;
+    scratch_[n++] = l;
+  }
+  std::copy(scratch_, scratch_ + n, live_);
+  liveCount_ = n;
+}
+
+void Mixer::MixBlock(float* mono, int frames) {
+  std::fill(mono, mono + frames, 0.f);
+  for (int k = 0; k < liveCount_; ++k) {
+    Live& l = live_[k];
+    const AudioClip& clip = *l.v.clip;
+    const float* s = clip.data.data();
+    const int n = clip.samples();
+    if (l.pos >= n) continue;  // finished; kept while the game still lists it
+    const double step = double(l.v.rate) * clip.frequency / rate_;
+    if (!(step > 0)) continue;
+    const float g0 = l.current, g1 = l.target;
+    if (g0 <= 0 && g1 <= 0) {  // inaudible: keep time only
+      l.pos += step * frames;
+      if (l.pos >= n) l.pos = l.v.loop ? std::fmod(l.pos, double(n)) : double(n);
+    } else {
+      const float dg = (g1 - g0) / float(frames);
+      for (int i = 0; i < frames; ++i) {
+        const int idx = int(l.pos);
+        const float frac = float(l.pos - idx);
+        const float a = s[idx];
+        const float b = idx + 1 < n ? s[idx + 1] : (l.v.loop ? s[0] : 0.f);
+        mono[i] += (g0 + dg * float(i + 1)) * (a + (b - a) * frac);
+        l.pos += step;
+        if (l.pos >= n) {
+          if (!l.v.loop) {
+            l.pos = n;
+            break;
+          }
+          l.pos = std::fmod(l.pos, double(n));
+        }
+      }
+    }
+    l.current = g1;
+  }
+  // Drop faded-out voices and tails that have run out; finished listed voices stay (silent) so that the
+  // game's still-running clock does not start them again.
+  int kept = 0;
+  for (int k = 0; k < liveCount_; ++k) {
+    const Live& l = live_[k];
+    const bool done = l.pos >= l.v.clip->samples();
+    if (l.releasing && (l.current <= 0 || done)) continue;
+    live_[kept++] = l;
+  }
+  liveCount_ = kept;
+}
+
+void Mixer::Render(float* out, int frames, int channels) {
+  if (dirty_) Merge();
+  channels = std::max(channels, 1);
+  int done = 0;
+  while (done < frames) {
+    const int block = std::min(kBlock, frames - done);
+    MixBlock(mono_, block);
+    float* o = out + size_t(done) * channels;
+    for (int i = 0; i < block; ++i) {
+      const float v = SoftClip(mono_[i]);
+      for (int c = 0; c < channels; ++c) *o++ = v;
+    }
+    done += block;
+  }
+  framesRendered_.fetch_add(uint64_t(frames), std::memory_order_relaxed);
+}
+
+void Mixer::Callback(void* self, uint8_t* stream, int len) {
+  Mixer& m = *static_cast<Mixer*>(self);
+  const int frames = len / int(sizeof(float) * size_t(m.channels_));
+  m.Render(reinterpret_cast<float*>(stream), frames, m.channels_);
+}
+
+}  // namespace audio

@@ -1,0 +1,23 @@
+#pragma once
+/// The GUI system's side of the immediate-mode GUI: it opens a pass of one event type, runs each component's
+/// OnGUI inside it, and closes it. Controls identify themselves by component, call order and rectangle, so a
+/// press and the matching release find the same button.
+#include <cstdint>
+
+#include "platform/Gui.h"
+
+class Component;
+
+namespace gui {
+/// Opens a pass of `type`; `screenPointer` is the pointer (or the event's position) in screen pixels.
+void BeginPass(EventType type, Vector2 screenPointer);
+void EndPass();
+/// Resets skin, matrix and groups for one component's OnGUI.
+void BeginComponent(const Component& c);
+void EndComponent();
+/// Forgets the pressed control (scene change).
+void Reset();
+/// The pressed control, 0 when none.
+uint64_t hotControl();
+bool inPass();
+}  // namespace gui

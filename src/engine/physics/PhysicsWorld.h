@@ -1,0 +1,134 @@
+#pragma once
+/// The rigid-body simulation behind Rigidbody and the colliders: a Bullet world kept in step with the scene.
+///
+/// Each physics step: bodies follow what changed in the scene (activation, enabling, destruction, settings,
+/// poses set on transforms), Bullet advances one step, dynamic bodies write their poses back, and the
+/// contacts that began during the step are reported. Bullet objects:
+///  - one body per Rigidbody, its shape the compound of its solid colliders (on its object and on children
+///    without a body of their own);
+///  - one static body per solid collider without a Rigidbody;
+///  - one body per trigger collider, following its Rigidbody or its own transform.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/Engine.h"
+#include "platform/Physics.h"
+
+class btCollisionShape;
+class btTransform;
+class btCompoundShape;
+class btRigidBody;
+class btDiscreteDynamicsWorld;
+class btDefaultCollisionConfiguration;
+class btBroadphaseInterface;
+class btSequentialImpulseConstraintSolver;
+class btPersistentManifold;
+struct btOverlapFilterCallback;
+
+class PhysicsWorld : public System, public Physics::Caster {
+public:
+  PhysicsWorld();
+  ~PhysicsWorld() override;
+  const char* name() const override { return "Physics"; }
+
+  void FixedStep(Scene& scene, float dt) override;
+  void SceneUnloading(Scene& scene) override;
+  bool Cast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit) override;
+
+  /// Bullet objects in the world (bodies, statics and triggers), for tests and benchmarks.
+  int bodyCount() const;
+
+  enum class Kind : uint8_t { Body, Static, Trigger };
+
+  /// One collider's shape, in the frame of the object its Bullet object follows.
+  struct ShapeDesc {
+    Handle collider;
+    Collider::Shape shape = Collider::Shape::Box;
+    Vector3 halfExtents{0};  // radius in x for spheres
+    Vector3 offset{0};
+    Quaternion rotation{1, 0, 0, 0};
+    // What it was made from, so that an unchanged collider need not be measured again.
+    Handle follow;
+    uint32_t version = 0;
+    Vector4 raw{0};
+    Vector3 rawCenter{0};
+    bool Same(const ShapeDesc& o) const;
+  };
+
+  struct Part {
+    uint32_t id = 0;  // unique per Bullet object ever made; 0 marks a free slot
+    Kind kind = Kind::Body;
+    Handle key;        // the Rigidbody (Body) or the collider (Static, Trigger)
+    Handle follow;     // the object whose transform places it (and that receives its reports)
+    Handle rigidbody;  // its Rigidbody, if any
+    bool inWorld = false;
+    bool participates = false;
+    bool kinematic = false;  // Body: settings as last applied; Trigger: always moved, never pushed
+    bool movedThisStep = false;   // kinematic and trigger objects sleep through steps in which they stay put
+    bool movedByRequest = false;  // a kinematic body moved by MovePosition
+    uint32_t mark = 0;
+    uint32_t seenVersion = 0;
+    float mass = 1, drag = -1, angularDrag = -1, dampingDt = 0;
+    bool useGravity = true;
+    int constraints = -1;
+    Vector3 preVelocity{0};
+    Vector3 localPosition{0};  // where the Bullet object sits in its object's frame (a lone collider's offset)
+    Quaternion localRotation{1, 0, 0, 0};
+    bool offset = false;  // localPosition/localRotation differ from none
+    Vector3 prePosition{0};
+    Quaternion preRotation{1, 0, 0, 0};
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<ShapeDesc> desc;     // what the compound is built from
+    std::vector<ShapeDesc> pending;  // what this pass found, once it differs from `desc`
+    size_t found = 0;                // colliders this pass found
+    bool changed = false;
+  };
+
+private:
+  struct Touch {
+    uint64_t key;
+    int manifold;
+  };
+  struct Event;
+
+  void SyncStructure(Scene& scene);
+  void Describe(Part& p, const Collider& c, const GameObject& follow);
+  void SyncPoses(bool forStep);
+  void ApplySettings(Part& p, Rigidbody& rb, float dt);
+  void ApplyRequests(Part& p, Rigidbody& rb);
+  void WriteBack();
+  void CollectEvents();
+  void Dispatch();
+  int Ensure(int& slot, Kind kind, Handle key);
+  void Build(Part& p);
+  void Insert(Part& p);
+  void Remove(Part& p);
+  void Free(int slot);
+  btTransform ObjectPose(const Part& p) const;
+  void SetPose(Part& p, const Vector3& pos, const Quaternion& rot, bool teleport);
+  bool Reports(const Part& a, const Part& b) const;
+
+  std::unique_ptr<btDefaultCollisionConfiguration> config_;
+  std::unique_ptr<class PhysicsDispatcher> dispatcher_;
+  std::unique_ptr<btBroadphaseInterface> broadphase_;
+  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+  std::unique_ptr<btDiscreteDynamicsWorld> world_;
+  std::unique_ptr<btOverlapFilterCallback> filter_;
+
+  std::vector<Part> parts_;
+  std::vector<int> free_;
+  uint32_t nextId_ = 1;
+  uint32_t mark_ = 0;
+  float dt_ = 0.02f;
+  Scene* scene_ = nullptr;
+  std::vector<Touch> touching_;
+  std::vector<uint64_t> previous_, current_;
+  std::vector<Event> events_;
+
+  friend class PhysicsDispatcher;
+  friend struct PairFilter;
+  friend struct RayCallback;
+};

@@ -1,0 +1,422 @@
+#include "engine/services/LocalGameServices.h"
+
+#include <SDL.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+
+#include "engine/services/OverlayDraw.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/MainThread.h"
+#include "platform/Screen.h"
+#include "platform/Settings.h"
+#include "platform/Time.h"
+
+namespace {
+
+constexpr int kMaxRows = 25;
+constexpr int kBoardRows = 10;
+
+LocalGameServices::Outcome ParseOutcome(const std::string& s, LocalGameServices::Outcome fallback) {
+  if (s == "ok") return LocalGameServices::Outcome::Ok;
+  if (s == "fail") return LocalGameServices::Outcome::Fail;
+  if (s == "never") return LocalGameServices::Outcome::Never;
+  return fallback;
+}
+
+std::string DefaultDbPath() {
+  char* dir = SDL_GetPrefPath("TiltHighway", "TiltHighway");
+  std::string path = dir ? std::string(dir) + "scores.db" : "tilt-highway-scores.db";
+  SDL_free(dir);
+  return path;
+}
+
+std::string PlayerName() {
+  std::string name = Settings::Get("services.player_name");
+  if (name.empty()) {
+    const char* user = std::getenv("USER");
+    name = user && *user ? user : "Player";
+  }
+  return name;
+}
+
+int64_t SinceFor(LeaderboardTimeSpan span) {
+  const int64_t now = int64_t(std::time(nullptr));
+  switch (span) {
+    case LeaderboardTimeSpan::Daily: return now - 86400;
+    case LeaderboardTimeSpan::Weekly: return now - 7 * 86400;
+    case LeaderboardTimeSpan::AllTime: break;
+  }
+  return std::numeric_limits<int64_t>::min();
+}
+
+std::string Column(sqlite3_stmt* s, int i) {
+  const unsigned char* t = sqlite3_column_text(s, i);
+  return t ? std::string(reinterpret_cast<const char*>(t), size_t(sqlite3_column_bytes(s, i))) : std::string();
+}
+
+void BindText(sqlite3_stmt* s, int i, const std::string& v) {
+  sqlite3_bind_text(s, i, v.data(), int(v.size()), SQLITE_TRANSIENT);
+}
+
+/// Resets a statement after use whatever happened, so that it never holds a read lock.
+struct Reset {
+  sqlite3_stmt* s;
+  ~Reset() {
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+  }
+};
+
+}  // namespace
+
+LocalGameServices::LocalGameServices() {
+  const std::string s = Settings::Get("services.signin", "ok");
+  outcome_ = ParseOutcome(s, Outcome::Ok);
+}
+
+LocalGameServices::~LocalGameServices() { CloseDb(); }
+
+std::string LocalGameServices::FormatScore(int64_t value) {
+  const bool negative = value < 0;
+  // Through unsigned, so that the most negative value has a magnitude too.
+  uint64_t magnitude = negative ? uint64_t(0) - uint64_t(value) : uint64_t(value);
+  std::string digits = std::to_string(magnitude);
+  std::string out;
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i && (digits.size() - i) % 3 == 0) out += ',';
+    out += digits[i];
+  }
+  return negative ? "-" + out : out;
+}
+
+bool LocalGameServices::Command(const std::string& outcome) {
+  if (outcome != "ok" && outcome != "fail" && outcome != "never") return false;
+  outcome_ = ParseOutcome(outcome, outcome_);
+  return true;
+}
+
+void LocalGameServices::Authenticate(std::function<void(bool)> done, Handle owner, bool owned) {
+  Request r;
+  r.kind = Request::Auth;
+  r.frame = Time::frameCount();
+  r.owner = owner;
+  r.owned = owned;
+  r.done = std::move(done);
+  requests_.push_back(std::move(r));
+}
+
+void LocalGameServices::ReportScore(int64_t score, const std::string& leaderboardId, std::function<void(bool)> done,
+                                    Handle owner, bool owned) {
+  Request r;
+  r.kind = Request::Report;
+  r.frame = Time::frameCount();
+  r.owner = owner;
+  r.owned = owned;
+  r.userId = UserId();
+  r.userName = UserName();
+  r.leaderboardId = leaderboardId;
+  r.score = score;
+  r.done = std::move(done);
+  requests_.push_back(std::move(r));
+}
+
+void LocalGameServices::LoadScores(const std::string& leaderboardId, LeaderboardStart start, int rowCount,
+                                   LeaderboardCollection, LeaderboardTimeSpan timeSpan,
+                                   std::function<void(const ScoreLoadResult&)> done, Handle owner, bool owned) {
+  Request r;
+  r.kind = Request::Load;
+  r.frame = Time::frameCount();
+  r.owner = owner;
+  r.owned = owned;
+  r.userId = UserId();
+  r.leaderboardId = leaderboardId;
+  r.start = start;
+  r.rows = std::clamp(rowCount, 1, kMaxRows);
+  r.span = timeSpan;
+  r.loaded = std::move(done);
+  requests_.push_back(std::move(r));
+}
+
+void LocalGameServices::Post(const Request& r, std::function<void()> work) {
+  if (r.owned)
+    MainThread::Post(r.owner, std::move(work));
+  else
+    MainThread::Post(std::move(work));
+}
+
+void LocalGameServices::BeginFrame() {
+  if (requests_.empty()) return;
+  const long now = Time::frameCount();
+  // Only requests of earlier frames; those made during this frame's start step wait for the next one.
+  std::vector<Request> due;
+  size_t keep = 0;
+  for (Request& r : requests_) {
+    if (r.frame < now)
+      due.push_back(std::move(r));
+    else
+      requests_[keep++] = std::move(r);
+  }
+  requests_.resize(keep);
+  for (Request& r : due) Carry(r);
+}
+
+void LocalGameServices::Carry(Request& r) {
+  switch (r.kind) {
+    case Request::Auth: {
+      if (outcome_ == Outcome::Never) {
+        if (GameServices::debugLog()) Log::Write("GameServices: sign-in is not answering");
+        return;
+      }
+      const bool ok = outcome_ == Outcome::Ok;
+      signedIn_ = ok;
+      if (ok) {
+        userName_ = PlayerName();
+        userId_ = "local:" + userName_;
+      }
+      if (GameServices::debugLog())
+        Log::Write(ok ? "GameServices: signed in as " + userName_ : "GameServices: sign-in failed");
+      if (r.done) Post(r, [done = std::move(r.done), ok] { done(ok); });
+      return;
+    }
+    case Request::Report: {
+      const bool ok = Store(r);
+      if (GameServices::debugLog())
+        Log::Write(std::string(ok ? "GameServices: score stored: " : "GameServices: score not stored: ") +
+                   std::to_string(r.score));
+      if (r.done) Post(r, [done = std::move(r.done), ok] { done(ok); });
+      return;
+    }
+    case Request::Load: {
+      ScoreLoadResult result;
+      if (r.userId.empty() || r.leaderboardId.empty())
+        result.leaderboardId = r.leaderboardId;
+      else
+        result = Read(r.leaderboardId, r.userId, r.start, r.rows, r.span);
+      if (r.loaded) Post(r, [done = std::move(r.loaded), result = std::move(result)] { done(result); });
+      return;
+    }
+  }
+}
+
+void LocalGameServices::Fail(const std::string& what) {
+  Log::Write("Game services: " + what + (db_ ? std::string(": ") + sqlite3_errmsg(db_) : std::string()) +
+             "; scores will not be kept");
+  CloseDb();
+}
+
+bool LocalGameServices::ScoresAvailable() { return Open(); }
+
+bool LocalGameServices::Open() {
+  if (db_) return true;
+  if (openTried_) return false;
+  openTried_ = true;
+  std::string path = Settings::Get("services.db_path");
+  if (path.empty()) path = DefaultDbPath();
+  const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    Fail("cannot open the score file " + path);
+    return false;
+  }
+  sqlite3_busy_timeout(db_, 1000);
+  static const char* const kSchema[] = {
+      "CREATE TABLE IF NOT EXISTS scores("
+      " leaderboard TEXT NOT NULL, user_id TEXT NOT NULL, user_name TEXT NOT NULL,"
+      " value INTEGER NOT NULL, reported_at INTEGER NOT NULL)",
+      "CREATE INDEX IF NOT EXISTS scores_by_board ON scores(leaderboard, user_id)",
+  };
+  for (const char* sql : kSchema) {
+    sqlite3_stmt* s = nullptr;
+    const bool ok = sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_DONE;
+    sqlite3_finalize(s);
+    if (!ok) {
+      Fail("cannot use the score file " + path);
+      return false;
+    }
+  }
+  // Each player's best score counts; ties go to whoever reached it first.
+  const bool ok =
+      sqlite3_prepare_v2(
+          db_, "INSERT INTO scores(leaderboard, user_id, user_name, value, reported_at) VALUES(?1, ?2, ?3, ?4, ?5)", -1,
+          &insert_, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db_,
+                         "SELECT user_id, user_name, best FROM ("
+                         " SELECT user_id, user_name, MAX(value) AS best, MIN(reported_at) AS first_at FROM scores"
+                         " WHERE leaderboard = ?1 AND reported_at >= ?2 GROUP BY user_id)"
+                         " ORDER BY best DESC, first_at ASC, user_id ASC LIMIT ?3 OFFSET ?4",
+                         -1, &top_, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(
+          db_, "SELECT MAX(value), user_name FROM scores WHERE leaderboard = ?1 AND user_id = ?2 AND reported_at >= ?3",
+          -1, &own_, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db_,
+                         "SELECT COUNT(*) FROM (SELECT MAX(value) AS best FROM scores"
+                         " WHERE leaderboard = ?1 AND reported_at >= ?2 GROUP BY user_id) WHERE best > ?3",
+                         -1, &better_, nullptr) == SQLITE_OK;
+  if (!ok) {
+    Fail("cannot read the score file " + path);
+    return false;
+  }
+  return true;
+}
+
+void LocalGameServices::CloseDb() {
+  for (sqlite3_stmt** s : {&insert_, &top_, &own_, &better_}) {
+    sqlite3_finalize(*s);
+    *s = nullptr;
+  }
+  if (db_) sqlite3_close(db_);
+  db_ = nullptr;
+}
+
+bool LocalGameServices::Store(const Request& r) {
+  if (r.userId.empty() || r.leaderboardId.empty() || !Open()) return false;
+  Reset reset{insert_};
+  BindText(insert_, 1, r.leaderboardId);
+  BindText(insert_, 2, r.userId);
+  BindText(insert_, 3, r.userName);
+  sqlite3_bind_int64(insert_, 4, r.score);
+  sqlite3_bind_int64(insert_, 5, int64_t(std::time(nullptr)));
+  if (sqlite3_step(insert_) == SQLITE_DONE) return true;
+  Log::Write(std::string("Game services: score not stored: ") + sqlite3_errmsg(db_));
+  return false;
+}
+
+ScoreLoadResult LocalGameServices::Read(const std::string& id, const std::string& userId, LeaderboardStart start,
+                                        int rows, LeaderboardTimeSpan span) {
+  ScoreLoadResult result;
+  result.leaderboardId = id;
+  if (!Open()) return result;
+  const int64_t since = SinceFor(span);
+  bool ok = true;
+
+  if (!userId.empty()) {
+    Reset reset{own_};
+    BindText(own_, 1, id);
+    BindText(own_, 2, userId);
+    sqlite3_bind_int64(own_, 3, since);
+    ok = sqlite3_step(own_) == SQLITE_ROW;
+    if (ok && sqlite3_column_type(own_, 0) != SQLITE_NULL) {
+      ScoreEntry e;
+      e.userId = userId;
+      e.value = sqlite3_column_int64(own_, 0);
+      e.userName = Column(own_, 1);
+      e.formattedValue = FormatScore(e.value);
+      result.localUserScore = e;
+    }
+  }
+  if (ok && result.localUserScore) {
+    Reset reset{better_};
+    BindText(better_, 1, id);
+    sqlite3_bind_int64(better_, 2, since);
+    sqlite3_bind_int64(better_, 3, result.localUserScore->value);
+    ok = sqlite3_step(better_) == SQLITE_ROW;
+    if (ok) result.localUserScore->rank = int(sqlite3_column_int64(better_, 0)) + 1;
+  }
+
+  int offset = 0;
+  if (start == LeaderboardStart::PlayerCentered && result.localUserScore)
+    offset = std::max(0, result.localUserScore->rank - 1 - rows / 2);
+  if (ok) {
+    Reset reset{top_};
+    BindText(top_, 1, id);
+    sqlite3_bind_int64(top_, 2, since);
+    sqlite3_bind_int(top_, 3, rows);
+    sqlite3_bind_int(top_, 4, offset);
+    int rc;
+    while ((rc = sqlite3_step(top_)) == SQLITE_ROW) {
+      ScoreEntry e;
+      e.userId = Column(top_, 0);
+      e.userName = Column(top_, 1);
+      e.value = sqlite3_column_int64(top_, 2);
+      e.formattedValue = FormatScore(e.value);
+      // Equal scores share a rank.
+      e.rank = !result.scores.empty() && result.scores.back().value == e.value ? result.scores.back().rank
+                                                                               : offset + int(result.scores.size()) + 1;
+      result.scores.push_back(std::move(e));
+    }
+    ok = rc == SQLITE_DONE;
+  }
+  if (!ok) {
+    Log::Write(std::string("Game services: scores not read: ") + sqlite3_errmsg(db_));
+    result.scores.clear();
+    result.localUserScore.reset();
+    return result;
+  }
+  result.valid = true;
+  return result;
+}
+
+void LocalGameServices::ShowLeaderboardUI(const std::string& leaderboardId) {
+  boardOpen_ = true;
+  boardId_ = leaderboardId;
+  boardRows_.clear();
+  const ScoreLoadResult r =
+      Read(leaderboardId, UserId(), LeaderboardStart::TopScores, kBoardRows, LeaderboardTimeSpan::AllTime);
+  boardRows_ = r.scores;
+  if (!r.valid)
+    boardStatus_ = "Scores are not available";
+  else if (boardRows_.empty())
+    boardStatus_ = "No scores yet";
+  else
+    boardStatus_.clear();
+}
+
+Rect LocalGameServices::CloseControlRect() {
+  const float w = float(Screen::width());
+  const Rect safe = Screen::safeArea();
+  const float cw = std::max(w * 0.3f, 60.f), ch = std::max(w * 0.09f, 24.f), m = w * 0.03f;
+  return {safe.x + safe.width - cw - m, safe.y + m, cw, ch};
+}
+
+bool LocalGameServices::HandleInput() {
+  if (!boardOpen_) return false;
+  Input::State& in = Input::state();
+  bool close = in.backDown;
+  for (const Input::PointerEvent& e : in.events)
+    if (e.type == Input::PointerEvent::Down && CloseControlRect().Contains(e.position)) close = true;
+  in.events.clear();
+  in.backDown = false;
+  in.pointerHeld = false;
+  if (close) boardOpen_ = false;
+  return true;
+}
+
+void LocalGameServices::Draw() const {
+  if (!boardOpen_) return;
+  const float w = float(Screen::width()), h = float(Screen::height());
+  const Color ink = Color::White(), dim(1, 1, 1, 0.65f), gold = Color::Bytes(255, 210, 80);
+  overlay::Panel({0, 0, w, h}, Color::Bytes(20, 28, 56));
+  const float big = overlay::FitPixel("Leaderboard", w * 0.84f, std::max(2.f, std::floor(w / 100))),
+              mid = std::max(1.f, std::floor(w / 200)), small = std::max(1.f, std::floor(w / 280));
+  const Rect c = CloseControlRect();
+  float y = std::max(h * 0.1f, c.y + c.height + 3 * big);
+  overlay::Text("Leaderboard", w * 0.5f, y, big, 1, gold);
+  y += 10 * big;
+  overlay::Text(boardId_, w * 0.5f, y, overlay::FitPixel(boardId_, w * 0.84f, small), 1, dim);
+  y += 12 * small;
+  overlay::Text(signedIn_ ? userName_ : std::string_view("Not signed in"), w * 0.5f, y, small, 1, dim);
+  y += 20 * small;
+
+  const float left = w * 0.08f, right = w * 0.92f, rowH = 12 * mid;
+  if (!boardStatus_.empty()) overlay::Text(boardStatus_, w * 0.5f, y + rowH, mid, 1, ink);
+  char rank[16];
+  for (const ScoreEntry& e : boardRows_) {
+    const bool mine = signedIn_ && e.userId == userId_;
+    if (mine) overlay::Panel({left - mid, y - mid * 2, right - left + 2 * mid, rowH}, Color(1, 1, 1, 0.12f));
+    std::snprintf(rank, sizeof rank, "%d.", e.rank);
+    overlay::Text(rank, left, y, mid, 0, mine ? gold : ink);
+    overlay::Text(std::string_view(e.userName).substr(0, 16), left + 5 * 6 * mid, y, mid, 0, mine ? gold : ink);
+    overlay::Text(e.formattedValue, right, y, mid, 2, mine ? gold : ink);
+    y += rowH;
+  }
+
+  overlay::Panel(c, Color(0, 0, 0, 0.55f));
+  overlay::Frame(c, std::max(1.f, c.height * 0.06f), ink);
+  const float px = overlay::FitPixel("Close \u2715", c.width * 0.9f, std::max(1.f, std::floor(c.height / 12)));
+  overlay::Text("Close \u2715", c.x + c.width * 0.5f, c.y + (c.height - 7 * px) * 0.5f, px, 1, ink);
+}

@@ -1,0 +1,103 @@
+#pragma once
+/// The local game-services stand-in behind platform/GameServices.h: a local profile signs in, scores go to
+/// a SQLite file, and the leaderboard screen is drawn into the frame's draw list.
+///
+/// Settings: "services.player_name" (default $USER, else "Player"), "services.db_path" (the score file; the
+/// app puts it next to the preference file; default "scores.db" in SDL's preference directory; ":memory:"
+/// keeps nothing) and "services.signin" (ok | fail | never, default ok). The console's "signin" command sets
+/// the outcome of the sign-ins from then on; with "never" the callback never comes.
+///
+/// Requests are carried out at the start of the frame after the call, and their callbacks run then, through
+/// the main-thread queue. The score file is opened on first use; if it cannot be opened or read, a log line
+/// says so and reports fail from then on (loads come back invalid); nothing else changes.
+#include <string>
+#include <vector>
+
+#include "platform/GameServices.h"
+#include "platform/Math.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class LocalGameServices : public GameServicesBackend {
+public:
+  enum class Outcome { Ok, Fail, Never };
+
+  LocalGameServices();
+  ~LocalGameServices() override;
+  LocalGameServices(const LocalGameServices&) = delete;
+  LocalGameServices& operator=(const LocalGameServices&) = delete;
+
+  void Authenticate(std::function<void(bool)> done, Handle owner, bool owned) override;
+  bool IsAuthenticated() const override { return signedIn_; }
+  std::string UserName() const override { return signedIn_ ? userName_ : std::string(); }
+  std::string UserId() const override { return signedIn_ ? userId_ : std::string(); }
+  void ReportScore(int64_t score, const std::string& leaderboardId, std::function<void(bool)> done, Handle owner,
+                   bool owned) override;
+  void ShowLeaderboardUI(const std::string& leaderboardId) override;
+  void LoadScores(const std::string& leaderboardId, LeaderboardStart start, int rowCount,
+                  LeaderboardCollection collection, LeaderboardTimeSpan timeSpan,
+                  std::function<void(const ScoreLoadResult&)> done, Handle owner, bool owned) override;
+
+  /// Frame start, before the main-thread queue is drained: carries out the requests of earlier frames.
+  void BeginFrame();
+  /// While the leaderboard screen is open it takes the frame's pointer and back-key input; its close
+  /// control and the back key close it. Returns whether it was open.
+  bool HandleInput();
+  void Draw() const;
+
+  /// The console's "signin" command.
+  bool Command(const std::string& outcome);
+  Outcome outcome() const { return outcome_; }
+  bool leaderboardOpen() const { return boardOpen_; }
+  void CloseLeaderboard() { boardOpen_ = false; }
+  const std::string& leaderboardShown() const { return boardId_; }
+  const std::vector<ScoreEntry>& leaderboardRows() const { return boardRows_; }
+  /// Opens the score file if it is not open yet; false when it cannot be used.
+  bool ScoresAvailable();
+  static Rect CloseControlRect();
+
+  static std::string FormatScore(int64_t value);
+
+private:
+  struct Request {
+    enum Kind { Auth, Report, Load } kind = Auth;
+    long frame = 0;
+    Handle owner;
+    bool owned = false;
+    std::string userId, userName;  // who asked (reports and loads)
+    std::string leaderboardId;
+    int64_t score = 0;
+    LeaderboardStart start = LeaderboardStart::TopScores;
+    int rows = 1;
+    LeaderboardTimeSpan span = LeaderboardTimeSpan::AllTime;
+    std::function<void(bool)> done;
+    std::function<void(const ScoreLoadResult&)> loaded;
+  };
+
+  void Post(const Request& r, std::function<void()> work);
+  void Carry(Request& r);
+  bool Open();
+  void CloseDb();
+  bool Store(const Request& r);
+  ScoreLoadResult Read(const std::string& leaderboardId, const std::string& userId, LeaderboardStart start, int rows,
+                       LeaderboardTimeSpan span);
+  void Fail(const std::string& what);
+
+  Outcome outcome_ = Outcome::Ok;
+  bool signedIn_ = false;
+  std::string userName_, userId_;
+  std::vector<Request> requests_;
+
+  sqlite3* db_ = nullptr;
+  bool openTried_ = false;
+  sqlite3_stmt* insert_ = nullptr;
+  sqlite3_stmt* top_ = nullptr;
+  sqlite3_stmt* own_ = nullptr;
+  sqlite3_stmt* better_ = nullptr;
+
+  bool boardOpen_ = false;
+  std::string boardId_;
+  std::vector<ScoreEntry> boardRows_;
+  std::string boardStatus_;
+};

@@ -1,0 +1,165 @@
+#include "engine/services/OverlayDraw.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/DrawList.h"
+
+namespace overlay {
+namespace {
+
+struct Glyph {
+  char32_t ch;
+  std::array<const char*, 7> rows;
+};
+
+// clang-format off
+constexpr Glyph kGlyphs[] = {
+  {U'A', {" ### ", "#   #", "#   #", "#####", "#   #", "#   #", "#   #"}},
+  {U'B', {"#### ", "#   #", "#   #", "#### ", "#   #", "#   #", "#### "}},
+  {U'C', {" ### ", "#   #", "#    ", "#    ", "#    ", "#   #", " ### "}},
+  {U'D', {"#### ", "#   #", "#   #", "#   #", "#   #", "#   #", "#### "}},
+  {U'E', {"#####", "#    ", "#    ", "#### ", "#    ", "#    ", "#####"}},
+  {U'F', {"#####", "#    ", "#    ", "#### ", "#    ", "#    ", "#    "}},
+  {U'G', {" ### ", "#   #", "#    ", "# ###", "#   #", "#   #", " ####"}},
+  {U'H', {"#   #", "#   #", "#   #", "#####", "#   #", "#   #", "#   #"}},
+  {U'I', {" ### ", "  #  ", "  #  ", "  #  ", "  #  ", "  #  ", " ### "}},
+  {U'J', {"  ###", "   # ", "   # ", "   # ", "   # ", "#  # ", " ##  "}},
+  {U'K', {"#   #", "#  # ", "# #  ", "##   ", "# #  ", "#  # ", "#   #"}},
+  {U'L', {"#    ", "#    ", "#    ", "#    ", "#    ", "#    ", "#####"}},
+  {U'M', {"#   #", "## ##", "# # #", "# # #", "#   #", "#   #", "#   #"}},
+  {U'N', {"#   #", "#   #", "##  #", "# # #", "#  ##", "#   #", "#   #"}},
+  {U'O', {" ### ", "#   #", "#   #", "#   #", "#   #", "#   #", " ### "}},
+  {U'P', {"#### ", "#   #", "#   #", "#### ", "#    ", "#    ", "#    "}},
+  {U'Q', {" ### ", "#   #", "#   #", "#   #", "# # #", "#  # ", " ## #"}},
+  {U'R', {"#### ", "#   #", "#   #", "#### ", "# #  ", "#  # ", "#   #"}},
+  {U'S', {" ####", "#    ", "#    ", " ### ", "    #", "    #", "#### "}},
+  {U'T', {"#####", "  #  ", "  #  ", "  #  ", "  #  ", "  #  ", "  #  "}},
+  {U'U', {"#   #", "#   #", "#   #", "#   #", "#   #", "#   #", " ### "}},
+  {U'V', {"#   #", "#   #", "#   #", "#   #", "#   #", " # # ", "  #  "}},
+  {U'W', {"#   #", "#   #", "#   #", "# # #", "# # #", "# # #", " # # "}},
+  {U'X', {"#   #", "#   #", " # # ", "  #  ", " # # ", "#   #", "#   #"}},
+  {U'Y', {"#   #", "#   #", " # # ", "  #  ", "  #  ", "  #  ", "  #  "}},
+  {U'Z', {"#####", "    #", "   # ", "  #  ", " #   ", "#    ", "#####"}},
+  {U'0', {" ### ", "#   #", "#  ##", "# # #", "##  #", "#   #", " ### "}},
+  {U'1', {"  #  ", " ##  ", "  #  ", "  #  ", "  #  ", "  #  ", " ### "}},
+  {U'2', {" ### ", "#   #", "    #", "   # ", "  #  ", " #   ", "#####"}},
+  {U'3', {"#####", "   # ", "  #  ", "   # ", "    #", "#   #", " ### "}},
+  {U'4', {"   # ", "  ## ", " # # ", "#  # ", "#####", "   # ", "   # "}},
+  {U'5', {"#####", "#    ", "#### ", "    #", "    #", "#   #", " ### "}},
+  {U'6', {"  ## ", " #   ", "#    ", "#### ", "#   #", "#   #", " ### "}},
+  {U'7', {"#####", "    #", "   # ", "  #  ", " #   ", " #   ", " #   "}},
+  {U'8', {" ### ", "#   #", "#   #", " ### ", "#   #", "#   #", " ### "}},
+  {U'9', {" ### ", "#   #", "#   #", " ####", "    #", "   # ", " ##  "}},
+  {U'.', {"     ", "     ", "     ", "     ", "     ", " ##  ", " ##  "}},
+  {U',', {"     ", "     ", "     ", "     ", " ##  ", "  #  ", " #   "}},
+  {U':', {"     ", " ##  ", " ##  ", "     ", " ##  ", " ##  ", "     "}},
+  {U'!', {"  #  ", "  #  ", "  #  ", "  #  ", "  #  ", "     ", "  #  "}},
+  {U'?', {" ### ", "#   #", "    #", "   # ", "  #  ", "     ", "  #  "}},
+  {U'-', {"     ", "     ", "     ", "#####", "     ", "     ", "     "}},
+  {U'+', {"     ", "  #  ", "  #  ", "#####", "  #  ", "  #  ", "     "}},
+  {U'#', {" # # ", " # # ", "#####", " # # ", "#####", " # # ", " # # "}},
+  {U'\'', {"  #  ", "  #  ", " #   ", "     ", "     ", "     ", "     "}},
+  {U'/', {"    #", "    #", "   # ", "  #  ", " #   ", "#    ", "#    "}},
+  {U'(', {"   # ", "  #  ", " #   ", " #   ", " #   ", "  #  ", "   # "}},
+  {U')', {" #   ", "  #  ", "   # ", "   # ", "   # ", "  #  ", " #   "}},
+  {U'_', {"     ", "     ", "     ", "     ", "     ", "     ", "#####"}},
+  {U'%', {"##   ", "##  #", "   # ", "  #  ", " #   ", "#  ##", "   ##"}},
+  {U'@', {" ### ", "#   #", "# ###", "# # #", "# ###", "#    ", " ####"}},
+  {U'\u2715', {"     ", "#   #", " # # ", "  #  ", " # # ", "#   #", "     "}},  // ✕
+  {U'\u25B6', {"#    ", "##   ", "###  ", "#### ", "###  ", "##   ", "#    "}},  // ▶
+};
+// clang-format on
+
+const Glyph* Find(char32_t ch) {
+  if (ch >= U'a' && ch <= U'z') ch = ch - U'a' + U'A';
+  for (const Glyph& g : kGlyphs)
+    if (g.ch == ch) return &g;
+  return nullptr;
+}
+
+/// Next code point of `s` at `i`; malformed bytes read as one replacement each.
+char32_t Next(std::string_view s, size_t& i) {
+  const auto b = static_cast<unsigned char>(s[i++]);
+  if (b < 0x80) return b;
+  int extra = (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
+  if (extra < 0) return U'?';
+  char32_t cp = b & (0x3F >> extra);
+  for (int k = 0; k < extra; ++k) {
+    if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return U'?';
+    cp = (cp << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
+  }
+  return cp;
+}
+
+size_t CodePoints(std::string_view s) {
+  size_t n = 0;
+  for (size_t i = 0; i < s.size();) {
+    Next(s, i);
+    ++n;
+  }
+  return n;
+}
+
+void Quad(float x, float y, float w, float h, Color c) {
+  DrawCommand& d = DrawList::Get().Add();
+  d.type = DrawCommand::Quad;
+  d.corners[0] = {x, y};
+  d.corners[1] = {x + w, y};
+  d.corners[2] = {x + w, y + h};
+  d.corners[3] = {x, y + h};
+  d.color = c;
+}
+
+}  // namespace
+
+void Panel(Rect r, Color c) { Quad(r.x, r.y, r.width, r.height, c); }
+
+void Frame(Rect r, float t, Color c) {
+  Quad(r.x, r.y, r.width, t, c);
+  Quad(r.x, r.y + r.height - t, r.width, t, c);
+  Quad(r.x, r.y + t, t, r.height - 2 * t, c);
+  Quad(r.x + r.width - t, r.y + t, t, r.height - 2 * t, c);
+}
+
+float TextWidth(std::string_view s, float pixel) {
+  const size_t n = CodePoints(s);
+  return n ? float(n) * 6 * pixel - pixel : 0;
+}
+
+float FitPixel(std::string_view s, float maxWidth, float pixel) {
+  const float unit = TextWidth(s, 1);
+  if (unit <= 0 || unit * pixel <= maxWidth) return pixel;
+  return std::max(1.f, std::floor(maxWidth / unit));
+}
+
+float Text(std::string_view s, float x, float y, float pixel, int align, Color c) {
+  const float w = TextWidth(s, pixel);
+  if (align == 1) x -= w * 0.5f;
+  else if (align == 2) x -= w;
+  float pen = x;
+  for (size_t i = 0; i < s.size();) {
+    const Glyph* g = Find(Next(s, i));
+    if (g) {
+      for (int row = 0; row < 7; ++row) {
+        // One quad per run of lit cells in the row.
+        const char* r = g->rows[row];
+        for (int col = 0; col < 5;) {
+          if (r[col] != '#') {
+            ++col;
+            continue;
+          }
+          int end = col;
+          while (end < 5 && r[end] == '#') ++end;
+          Quad(pen + col * pixel, y + row * pixel, (end - col) * pixel, pixel, c);
+          col = end;
+        }
+      }
+    }
+    pen += 6 * pixel;
+  }
+  return w;
+}
+
+}  // namespace overlay

@@ -1,0 +1,20 @@
+#pragma once
+/// Drawing for the stand-in SDK screens (demo adverts, the leaderboard): flat panels and text in a built-in
+/// 5 × 7 block font made of quads, so that these screens need nothing from the game's fonts or art.
+#include <string_view>
+
+#include "platform/Math.h"
+
+namespace overlay {
+
+void Panel(Rect r, Color c);
+/// Outline of `r`, `thickness` pixels wide, inside it.
+void Frame(Rect r, float thickness, Color c);
+/// Text with glyph cells of `pixel` × 7 pixels high; `align` 0 left, 1 centre, 2 right of `x`. Letters are
+/// drawn as capitals; characters the font lacks are skipped with a space. Returns the width drawn.
+float Text(std::string_view utf8, float x, float y, float pixel, int align, Color c);
+float TextWidth(std::string_view utf8, float pixel);
+/// `pixel`, or the largest whole cell size below it at which the text fits in `maxWidth` (at least 1).
+float FitPixel(std::string_view utf8, float maxWidth, float pixel);
+
+}  // namespace overlay

@@ -1,0 +1,438 @@
+#include "platform/Font.h"
+
+#include <cstdio>
+#include <cstring>
+
+// The rasteriser stays private to this file.
+#define STB_TRUETYPE_IMPLEMENTATION
+#define STBTT_STATIC
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#include <stb_truetype.h>
+#pragma GCC diagnostic pop
+
+#include "platform/Assets.h"
+#include "platform/Log.h"
+
+namespace {
+
+// Code points every face bakes: printable ASCII, Latin-1 and a handful of typographic marks.
+constexpr uint32_t kExtras[] = {0x2013, 0x2014, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2026,
+                                0x2190, 0x2192, 0x2191, 0x2193, 0x20AC, 0x2605, 0xFFFD};
+constexpr int kAsciiCount = 127 - 32;
+constexpr int kLatinCount = 256 - 160;
+constexpr int kExtraCount = int(sizeof(kExtras) / sizeof(kExtras[0]));
+constexpr int kGlyphCount = kAsciiCount + kLatinCount + kExtraCount;
+
+/// Index of a code point in the baked set, or −1.
+int IndexOf(uint32_t cp) {
+  if (cp >= 32 && cp < 127) return int(cp - 32);
+  if (cp >= 160 && cp < 256) return kAsciiCount + int(cp - 160);
+  for (int i = 0; i < kExtraCount; ++i)
+    if (kExtras[i] == cp) return kAsciiCount + kLatinCount + i;
+  return -1;
+}
+uint32_t CodepointAt(int index) {
+  if (index < kAsciiCount) return uint32_t(32 + index);
+  if (index < kAsciiCount + kLatinCount) return uint32_t(160 + index - kAsciiCount);
+  return kExtras[index - kAsciiCount - kLatinCount];
+}
+
+// The built-in face: 5 × 7 cells, '#' set, rows from the top; lower case draws as upper case.
+constexpr const char* kBitmap[kAsciiCount] = {
+    "..................................."                                   /*   */,
+    "..#....#....#....#....#.........#.."                                   /* ! */,
+    ".#.#..#.#.........................."                                   /* " */,
+    ".#.#..#.#.#####.#.#.#####.#.#..#.#."                                   /* # */,
+    "..#...#####.#...###...#.#####...#.."                                  /* $ */,
+    "##...##..#...#...#...#...#..##...##"                                   /* % */,
+    ".##..#..#.#.#...#...#.#.##..#..##.#"                                   /* & */,
+    "..#....#..........................."                                   /* ' */,
+    "...#...#...#....#....#.....#.....#."                                   /* ( */,
+    ".#.....#.....#....#....#...#...#..."                                   /* ) */,
+    ".......#..#.#.#.###.#.#.#..#......."                                   /* * */,
+    ".......#....#..#####..#....#......."                                   /* + */,
+    "...........................#...#..."                                   /* , */,
+    "...............#####..............."                                   /* - */,
+    "..........................##...##.."                                   /* . */,
+    ".........#...#...#...#...#........."                                   /* / */,
+    ".###.#...##..###.#.###..##...#.###."                                   /* 0 */,
+    "..#...##....#....#....#....#...###."                                   /* 1 */,
+    ".###.#...#....#...#...#...#...#####"                                   /* 2 */,
+    "#####...#...#.....#.....##...#.###."                                    /* 3 */,
+    "...#...##..#.#.#..#.#####...#....#."                                   /* 4 */,
+    "######....####.....#....##...#.###."                                   /* 5 */,
+    "..##..#...#....####.#...##...#.###."                                   /* 6 */,
+    "#####....#...#...#...#....#....#..."                                   /* 7 */,
+    ".###.#...##...#.###.#...##...#.###."                                   /* 8 */,
+    ".###.#...##...#.####....#...#..##.."                                   /* 9 */,
+    "......##...##.......##...##........"                                   /* : */,
+    "......##...##.......##....#...#...."                                   /* ; */,
+    "...#...#...#...#.....#.....#.....#."                                   /* < */,
+    "..........#####.....#####.........."                                   /* = */,
+    ".#.....#.....#.....#...#...#...#..."                                   /* > */,
+    ".###.#...#....#...#...#.........#.."                                   /* ? */,
+    ".###.#...#....#.##.##.#.##.#.#.###."                                   /* @ */,
+    ".###.#...##...#######...##...##...#"                                   /* A */,
+    "####.#...##...#####.#...##...#####."                                   /* B */,
+    ".###.#...##....#....#....#...#.###."                                   /* C */,
+    "###..#..#.#...##...##...##..#.###.."                                   /* D */,
+    "######....#....####.#....#....#####"                                   /* E */,
+    "######....#....####.#....#....#...."                                   /* F */,
+    ".###.#...##....#.####...##...#.####"                                   /* G */,
+    "#...##...##...#######...##...##...#"                                   /* H */,
+    ".###...#....#....#....#....#...###."                                   /* I */,
+    "..###...#....#....#....#.#..#..##.."                                   /* J */,
+    "#...##..#.#.#..##...#.#..#..#.#...#"                                   /* K */,
+    "#....#....#....#....#....#....#####"                                   /* L */,
+    "#...###.###.#.##.#.##...##...##...#"                                   /* M */,
+    "#...##...###..##.#.##..###...##...#"                                   /* N */,
+    ".###.#...##...##...##...##...#.###."                                   /* O */,
+    "####.#...##...#####.#....#....#...."                                   /* P */,
+    ".###.#...##...##...##.#.##..#..##.#"                                   /* Q */,
+    "####.#...##...#####.#.#..#..#.#...#"                                   /* R */,
+    ".#####....#.....###.....#....#####."                                   /* S */,
+    "#####..#....#....#....#....#....#.."                                   /* T */,
+    "#...##...##...##...##...##...#.###."                                   /* U */,
+    "#...##...##...##...##...#.#.#...#.."                                   /* V */,
+    "#...##...##...##.#.##.#.##.#.#.#.#."                                   /* W */,
+    "#...##...#.#.#...#...#.#.#...##...#"                                   /* X */,
+    "#...##...#.#.#...#....#....#....#.."                                   /* Y */,
+    "#####....#...#...#...#...#....#####"                                   /* Z */,
+    ".###..#....#....#....#....#....###."                                   /* [ */,
+    ".....#.....#.....#.....#.....#....."                                   /* \ */,
+    ".###....#....#....#....#....#..###."                                   /* ] */,
+    "..#...#.#.#...#...................."                                   /* ^ */,
+    "..............................#####"                                   /* _ */,
+    ".#.....#..........................."                                   /* ` */,
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    nullptr, nullptr,                                                       /* a … z: as A … Z */
+    "...#...#....#...#.....#....#.....#."                                   /* { */,
+    "..#....#....#....#....#....#....#.."                                   /* | */,
+    ".#.....#....#.....#...#....#...#..."                                   /* } */,
+    "...........#...#.#.#...#..........."                                   /* ~ */,
+};
+constexpr int kCellW = 5, kCellH = 7, kBitmapScale = 4;
+
+const char* BitmapRows(uint32_t cp) {
+  if (cp >= 'a' && cp <= 'z') cp -= 'a' - 'A';
+  if (cp < 32 || cp >= 127) return kBitmap['?' - 32];
+  const char* rows = kBitmap[cp - 32];
+  return rows && std::strlen(rows) == size_t(kCellW * kCellH) ? rows : kBitmap['?' - 32];
+}
+
+}  // namespace
+
+/// One pixel size baked into the atlas.
+struct Font::Bake {
+  float size = 0;
+  std::vector<Glyph> glyphs;  // by IndexOf
+  std::vector<uint8_t> has;   // glyph drawn (not blank, present in the face)
+};
+
+struct FontBuilder {
+  /// Copies an 8-bit coverage image (rows top-down) into the font's RGBA atlas (rows bottom-up).
+  static void Upload(Font& f, const std::vector<uint8_t>& coverage, int w, int h) {
+    f.atlas_.Resize(w, h);
+    std::vector<uint8_t>& px = f.atlas_.mutablePixels();
+    for (int y = 0; y < h; ++y) {
+      uint8_t* row = &px[size_t(h - 1 - y) * size_t(w) * 4];
+      const uint8_t* src = &coverage[size_t(y) * size_t(w)];
+      for (int x = 0; x < w; ++x) {
+        row[x * 4 + 0] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
+        row[x * 4 + 3] = src[x];
+      }
+    }
+    f.atlas_.Apply();
+  }
+};
+
+Font::~Font() = default;
+
+std::unique_ptr<Font> Font::LoadFile(const char* path, std::string name) {
+  std::FILE* file = std::fopen(path, "rb");
+  if (!file) return nullptr;
+  std::vector<uint8_t> ttf;
+  uint8_t buffer[1 << 15];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0 && ttf.size() < (64u << 20)) ttf.insert(ttf.end(), buffer, buffer + n);
+  std::fclose(file);
+  if (ttf.size() < 12) return nullptr;
+  // A damaged file must not take the game down: check the offset table before stb reads through it.
+  if (stbtt_GetNumberOfFonts(ttf.data()) < 1) return nullptr;
+  const int offset = stbtt_GetFontOffsetForIndex(ttf.data(), 0);
+  if (offset < 0 || size_t(offset) + 12 > ttf.size()) return nullptr;
+  // stb reads without range checks: every table of the directory must lie inside the file.
+  const auto be16 = [&](size_t at) { return uint32_t(ttf[at]) << 8 | ttf[at + 1]; };
+  const auto be32 = [&](size_t at) { return be16(at) << 16 | be16(at + 2); };
+  const size_t tables = be16(size_t(offset) + 4);
+  if (tables == 0 || size_t(offset) + 12 + tables * 16 > ttf.size()) return nullptr;
+  for (size_t k = 0; k < tables; ++k) {
+    const size_t entry = size_t(offset) + 12 + k * 16;
+    const uint64_t at = be32(entry + 8), length = be32(entry + 12);
+    if (at + length > ttf.size()) return nullptr;
+  }
+  stbtt_fontinfo info;
+  if (!stbtt_InitFont(&info, ttf.data(), offset)) return nullptr;
+
+  std::unique_ptr<Font> f(new Font());
+  f->name = std::move(name);
+  const float em = stbtt_ScaleForMappingEmToPixels(&info, 1.f);
+  int ascent, descent, gap;
+  stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
+  f->ascent_ = ascent * em;
+  f->lineHeight_ = (ascent - descent + gap) * em;
+  if (!(f->lineHeight_ > 0.1f && f->lineHeight_ < 10.f)) return nullptr;
+  f->advance_.resize(kGlyphCount);
+  std::vector<uint8_t> present(kGlyphCount);
+  for (int i = 0; i < kGlyphCount; ++i) {
+    const int g = stbtt_FindGlyphIndex(&info, int(CodepointAt(i)));
+    present[i] = g != 0 || CodepointAt(i) == ' ';
+    int adv = 0, lsb = 0;
+    stbtt_GetGlyphHMetrics(&info, g, &adv, &lsb);
+    f->advance_[i] = present[i] ? adv * em : 0.f;
+  }
+
+  static constexpr float kSizes[] = {18, 36, 64};
+  std::vector<int> codepoints(kGlyphCount);
+  for (int i = 0; i < kGlyphCount; ++i) codepoints[i] = int(CodepointAt(i));
+  for (int w : {1024, 2048}) {
+    const int h = 1024;
+    std::vector<uint8_t> coverage(size_t(w) * h, 0);
+    std::vector<stbtt_packedchar> packed(size_t(kGlyphCount) * 3);
+    stbtt_pack_range ranges[3];
+    for (int k = 0; k < 3; ++k) {
+      ranges[k] = {};
+      ranges[k].font_size = STBTT_POINT_SIZE(kSizes[k]);
+      ranges[k].array_of_unicode_codepoints = codepoints.data();
+      ranges[k].num_chars = kGlyphCount;
+      ranges[k].chardata_for_range = &packed[size_t(k) * kGlyphCount];
+    }
+    stbtt_pack_context pc;
+    if (!stbtt_PackBegin(&pc, coverage.data(), w, h, 0, 1, nullptr)) return nullptr;
+    stbtt_PackSetOversampling(&pc, 1, 1);
+    const int ok = stbtt_PackFontRanges(&pc, ttf.data(), 0, ranges, 3);
+    stbtt_PackEnd(&pc);
+    if (!ok) continue;
+    f->bakes_.resize(3);
+    for (int k = 0; k < 3; ++k) {
+      Bake& b = f->bakes_[k];
+      b.size = kSizes[k];
+      b.glyphs.resize(kGlyphCount);
+      b.has.resize(kGlyphCount);
+      for (int i = 0; i < kGlyphCount; ++i) {
+        const stbtt_packedchar& p = packed[size_t(k) * kGlyphCount + i];
+        Glyph& g = b.glyphs[i];
+        g.x0 = p.xoff;
+        g.y0 = p.yoff;
+        g.x1 = p.xoff2;
+        g.y1 = p.yoff2;
+        g.u0 = p.x0 / float(w);
+        g.v0 = p.y0 / float(h);
+        g.u1 = p.x1 / float(w);
+        g.v1 = p.y1 / float(h);
+        g.advance = p.xadvance;
+        b.has[i] = present[i] && p.x1 > p.x0 && p.y1 > p.y0;
+      }
+    }
+    FontBuilder::Upload(*f, coverage, w, h);
+    return f;
+  }
+  return nullptr;
+}
+
+std::unique_ptr<Font> Font::BuiltIn(std::string name, bool bold) {
+  std::unique_ptr<Font> f(new Font());
+  f->name = std::move(name);
+  f->builtIn_ = true;
+  // One em is 8 cell rows: 7 above the baseline and one of spacing.
+  const float unit = 1.f / 8.f;
+  f->ascent_ = 7 * unit;
+  f->lineHeight_ = 10 * unit;
+  f->advance_.assign(kGlyphCount, (kCellW + (bold ? 2 : 1)) * unit);
+  const int cellW = (kCellW + (bold ? 1 : 0)) * kBitmapScale + 2, cellH = kCellH * kBitmapScale + 2;
+  const int perRow = 16, w = perRow * cellW, rows = (kGlyphCount + perRow - 1) / perRow, h = rows * cellH;
+  std::vector<uint8_t> coverage(size_t(w) * h, 0);
+  f->bakes_.resize(1);
+  Bake& b = f->bakes_[0];
+  b.size = 8 * kBitmapScale;
+  b.glyphs.resize(kGlyphCount);
+  b.has.resize(kGlyphCount);
+  for (int i = 0; i < kGlyphCount; ++i) {
+    const uint32_t cp = CodepointAt(i);
+    const char* rows_ = BitmapRows(cp);
+    const int ox = (i % perRow) * cellW + 1, oy = (i / perRow) * cellH + 1;
+    bool any = false;
+    for (int r = 0; r < kCellH; ++r)
+      for (int c = 0; c < kCellW; ++c) {
+        if (rows_[r * kCellW + c] != '#') continue;
+        any = true;
+        for (int dx = 0; dx < kBitmapScale * (bold ? 2 : 1); ++dx)
+          for (int dy = 0; dy < kBitmapScale; ++dy)
+            coverage[size_t(oy + r * kBitmapScale + dy) * w + ox + c * kBitmapScale + dx] = 255;
+      }
+    Glyph& g = b.glyphs[i];
+    const float gw = float((kCellW + (bold ? 1 : 0)) * kBitmapScale);
+    g.x0 = 0;
+    g.y0 = -float(kCellH * kBitmapScale);
+    g.x1 = gw;
+    g.y1 = 0;
+    g.u0 = ox / float(w);
+    g.v0 = oy / float(h);
+    g.u1 = (ox + gw) / float(w);
+    g.v1 = (oy + kCellH * kBitmapScale) / float(h);
+    g.advance = f->advance_[i] * b.size;
+    b.has[i] = any && cp != ' ';
+  }
+  FontBuilder::Upload(*f, coverage, w, h);
+  return f;
+}
+
+namespace {
+const Font* LoadFace(bool bold) {
+  static std::unique_ptr<Font> faces[2];
+  std::unique_ptr<Font>& face = faces[bold ? 1 : 0];
+  if (!face) {
+    const char* path = bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+                            : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    const char* name = bold ? "DejaVuSans-Bold" : "DejaVuSans";
+    face = Font::LoadFile(path, name);
+    if (!face) {
+      Log::Write(std::string("Font file missing or unreadable, using the built-in face: ") + path);
+      face = Font::BuiltIn(name, bold);
+    }
+  }
+  return face.get();
+}
+}  // namespace
+
+const Font* Font::Default() { return LoadFace(false); }
+const Font* Font::Bold() { return LoadFace(true); }
+
+const Font::Bake& Font::BakeFor(float size) const {
+  for (const Bake& b : bakes_)
+    if (b.size >= size * 0.95f) return b;
+  return bakes_.back();
+}
+
+const Font::Glyph* Font::Find(const Bake& b, uint32_t cp) const {
+  int i = IndexOf(cp);
+  if (i < 0 || !b.has[i]) return nullptr;
+  return &b.glyphs[i];
+}
+
+float Font::Advance(uint32_t cp, float size) const {
+  int i = IndexOf(cp);
+  if (i < 0 || advance_[i] == 0) i = IndexOf(0xFFFD);
+  if (i < 0 || advance_[i] == 0) i = IndexOf('?');
+  return advance_[i] * Size(size);
+}
+
+bool Font::Place(uint32_t cp, float size, Placed& out) const {
+  if (cp == ' ' || cp == '\t' || cp == '\n' || size <= 0) return false;
+  const Bake& b = BakeFor(size);
+  const Glyph* g = Find(b, cp);
+  if (!g && IndexOf(cp) < 0) g = Find(b, 0xFFFD);
+  if (!g && IndexOf(cp) < 0) g = Find(b, '?');
+  if (!g) return false;
+  const float s = size / b.size;
+  out = {g->x0 * s, g->y0 * s, g->x1 * s, g->y1 * s, g->u0, g->v0, g->u1, g->v1};
+  return true;
+}
+
+uint32_t Font::NextCodepoint(std::string_view t, size_t& i) {
+  const auto byte = [&](size_t k) { return uint8_t(t[k]); };
+  const uint8_t c = byte(i++);
+  if (c < 0x80) return c;
+  int extra = 0;
+  uint32_t cp = 0;
+  if ((c & 0xE0) == 0xC0) { extra = 1; cp = c & 0x1F; }
+  else if ((c & 0xF0) == 0xE0) { extra = 2; cp = c & 0x0F; }
+  else if ((c & 0xF8) == 0xF0) { extra = 3; cp = c & 0x07; }
+  else return 0xFFFD;
+  for (int k = 0; k < extra; ++k) {
+    if (i >= t.size() || (byte(i) & 0xC0) != 0x80) return 0xFFFD;
+    cp = (cp << 6) | (byte(i++) & 0x3F);
+  }
+  return cp;
+}
+
+void Font::BreakLines(std::string_view text, float size, float wrapWidth, std::vector<Line>& out) const {
+  out.clear();
+  if (text.empty()) return;
+  // A little slack so that a line measured at one scale breaks the same way when drawn at another.
+  const float limit = wrapWidth > 0 ? wrapWidth + 0.01f * size + 1e-3f : 0.f;
+  Line line;
+  size_t i = 0;
+  // The last break opportunity of the current line: after a space (the space hangs off the line's end).
+  uint32_t breakAt = 0;
+  float widthAtBreak = 0;
+  bool hasBreak = false;
+  while (i < text.size()) {
+    const size_t at = i;
+    const uint32_t cp = NextCodepoint(text, i);
+    if (cp == '\n') {
+      line.end = uint32_t(at);
+      out.push_back(line);
+      line = {uint32_t(i), uint32_t(i), 0};
+      hasBreak = false;
+      continue;
+    }
+    if (cp == '\r') continue;
+    const float adv = Advance(cp, size);
+    if (limit > 0 && cp != ' ' && line.width + adv > limit && at > line.begin) {
+      if (hasBreak) {
+        // Wrap before the word: the line ends at its last space.
+        Line done{line.begin, breakAt, widthAtBreak};
+        out.push_back(done);
+        size_t k = breakAt;
+        while (k < text.size() && text[k] == ' ') ++k;
+        line.begin = uint32_t(k);
+        // Width of the word carried over.
+        float w = 0;
+        for (size_t j = k; j < at;) w += Advance(NextCodepoint(text, j), size);
+        line.width = w;
+      } else {
+        line.end = uint32_t(at);
+        out.push_back(line);
+        line = {uint32_t(at), uint32_t(at), 0};
+      }
+      hasBreak = false;
+    }
+    if (cp == ' ' && limit > 0) {
+      if (!hasBreak || breakAt != uint32_t(at)) {
+        breakAt = uint32_t(at);
+        widthAtBreak = line.width;
+      }
+      hasBreak = true;
+    }
+    line.width += adv;
+    line.end = uint32_t(i);
+  }
+  line.end = uint32_t(text.size());
+  out.push_back(line);
+  // Trailing spaces of wrapped lines take no room.
+  if (limit > 0)
+    for (Line& l : out) {
+      while (l.end > l.begin && text[l.end - 1] == ' ') {
+        --l.end;
+        l.width -= Advance(' ', size);
+      }
+      if (l.width < 0) l.width = 0;
+    }
+}
+
+Vector2 Font::Measure(std::string_view text, float size, float wrapWidth) const {
+  thread_local std::vector<Line> lines;
+  BreakLines(text, size, wrapWidth, lines);
+  float w = 0;
+  for (const Line& l : lines) w = std::max(w, l.width);
+  return {w, lines.size() * LineHeight(size)};
+}
+
+const Font* AssetTraits<Font>::Find(std::string_view n) {
+  if (n == "Default" || n == "DejaVuSans") return Font::Default();
+  if (n == "Bold" || n == "DejaVuSans-Bold") return Font::Bold();
+  return Assets::Get().Find<Font>(n);
+}
