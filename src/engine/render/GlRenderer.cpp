@@ -9,6 +9,8 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/DrawList.h"
+#include "engine/gui/Draw2D.h"
+#include "platform/Font.h"
 #include "engine/render/Shaders.h"
 #include "platform/GameObject.h"
 #include "platform/Mesh.h"
@@ -506,7 +508,7 @@ void GlRenderer::AddMeshDraw(const Mesh* mesh, const Material& mat, const Matrix
   const Material::Slot* main = mat.FindSlot("_MainTex");
   const Material::Slot* bump = mat.FindSlot("_BumpMap");
   it.tex0 = TextureName(main ? main->texture : nullptr);
-  it.repeat0 = main && (main->texture && main->texture->repeat || main->offset != Vector2(0) || main->scale != Vector2(1));
+  it.repeat0 = main && ((main->texture && main->texture->repeat) || main->offset != Vector2(0) || main->scale != Vector2(1));
   if (main) it.mainST = {main->scale.x, main->scale.y, main->offset.x, main->offset.y};
   if (it.program == bumped_ || it.program == specular_) {
     if (bump && bump->texture) {
@@ -551,6 +553,8 @@ void GlRenderer::Collect(Scene& scene, const Camera& cam) {
   static const TypeInfo* tLight = TypeOf<Light>();
   static const TypeInfo* tParticles = TypeOf<ParticleSystem>();
   static const TypeInfo* tAnimator = TypeOf<Animator>();
+  static const TypeInfo* tText = TypeOf<TextMesh>();
+  texts_.clear();
 
   for (const auto& o : scene.objects()) {
     GameObject* go = o.get();
@@ -558,6 +562,7 @@ void GlRenderer::Collect(Scene& scene, const Camera& cam) {
     MeshRenderer* mr = nullptr;
     SpriteRenderer* sr = nullptr;
     Animator* anim = nullptr;
+    TextMesh* text = nullptr;
     for (const auto& cp : go->components()) {
       Component* c = cp.get();
       if (!c->alive() || !c->enabled) continue;
@@ -565,6 +570,7 @@ void GlRenderer::Collect(Scene& scene, const Camera& cam) {
       if (t->IsA(tMesh)) mr = static_cast<MeshRenderer*>(c);
       else if (t->IsA(tSprite)) sr = static_cast<SpriteRenderer*>(c);
       else if (t->IsA(tAnimator)) anim = static_cast<Animator*>(c);
+      else if (t->IsA(tText)) text = static_cast<TextMesh*>(c);
       else if (t->IsA(tParticles)) emitters_.push_back(static_cast<ParticleSystem*>(c));
       else if (t->IsA(tLight)) {
         const Light* l = static_cast<Light*>(c);
@@ -583,9 +589,18 @@ void GlRenderer::Collect(Scene& scene, const Camera& cam) {
         }
       }
     }
-    if (!mr && !sr) continue;
+    if (!mr && !sr && !text) continue;
     Matrix4 model = go->transform().localToWorld();
     if (anim) model = model * anim->Pose();
+    if (text && !text->text.empty()) {
+      // 3D text takes the colour and the layer of a renderer beside it.
+      MeshRenderer* tint = mr;
+      if (!tint)
+        for (const auto& cp : go->components())
+          if (auto* r = dynamic_cast<MeshRenderer*>(cp.get())) tint = r;
+      texts_.push_back({text, model, tint ? tint->material.color : Color::White(),
+                        tint && tint->sortingLayerName != "Default"});
+    }
     if (mr && mr->mesh) {
       ++stats_.objects;
       AddMeshDraw(mr->mesh, mr->material, model, Color::White(), mr->sortingLayerName != "Default", mr->sortingOrder,
@@ -907,8 +922,9 @@ void GlRenderer::DrawParticles(const Camera& cam) {
     GLuint tex;
     bool additive;
     size_t first, count;
+    bool onTop = false;
   };
-  Batch batches[64];
+  Batch batches[96];
   int nb = 0;
   const Quaternion camRot = cam.transform().rotation();
   const Vector3 right = camRot * Vector3(1, 0, 0), up = camRot * Vector3(0, 1, 0);
@@ -965,6 +981,17 @@ void GlRenderer::DrawParticles(const Camera& cam) {
     stats_.particles += int(ps->particles.size());
     batches[nb++] = b;
   }
+  // 3D texts after the particles, those of other sorting layers last and over everything.
+  for (int pass = 0; pass < 2; ++pass)
+    for (const TextItem& t : texts_) {
+      if (t.onTop != (pass == 1) || nb == 96) continue;
+      const Font* font = t.text->font ? t.text->font : Font::Default();
+      if (!font) continue;
+      Batch b{TextureName(font->atlas()), false, particleVerts_.size(), 0, t.onTop};
+      AddTextQuads(t);
+      b.count = particleVerts_.size() - b.first;
+      if (b.count) batches[nb++] = b;
+    }
   if (particleVerts_.empty()) return;
 
   glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
@@ -983,13 +1010,59 @@ void GlRenderer::DrawParticles(const Camera& cam) {
   for (int i = 0; i < nb; ++i) {
     const Batch& b = batches[i];
     glBindTexture(GL_TEXTURE_2D, b.tex);
+    if (b.onTop) glDisable(GL_DEPTH_TEST);
     if (b.additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
     else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDrawArrays(GL_TRIANGLES, GLint(b.first), GLsizei(b.count));
     ++stats_.drawCalls;
   }
+  glEnable(GL_DEPTH_TEST);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glBindVertexArray(0);
+}
+
+void GlRenderer::AddTextQuads(const TextItem& item) {
+  const TextMesh& tm = *item.text;
+  const Font& font = tm.font ? *tm.font : *Font::Default();
+  const float size = tm.fontSize > 0 ? float(tm.fontSize) : 13.f;
+  const float scale = tm.characterSize * 0.1f;  // world units per pixel of the font size
+  if (!(std::abs(scale) > 0) || !std::isfinite(scale)) return;
+  font.BreakLines(tm.text, size, 0, lines_);
+  float bw = 0;
+  for (const Font::Line& l : lines_) bw = std::max(bw, l.width);
+  const float lineHeight = font.LineHeight(size), ascent = font.Ascent(size);
+  const float bh = lineHeight * float(lines_.size());
+  const std::string& a = tm.anchor;
+  const int row = a.rfind("Upper", 0) == 0 ? 0 : a.rfind("Lower", 0) == 0 ? 2 : 1;
+  const int col = a.find("Left") != std::string::npos ? 0 : a.find("Right") != std::string::npos ? 2 : 1;
+  const int align = tm.alignment == "Left" ? 0 : tm.alignment == "Right" ? 2 : 1;
+  const float ox = -bw * 0.5f * float(col), oy = -bh * 0.5f * float(row);
+  const Color c(tm.color.r * item.tint.r, tm.color.g * item.tint.g, tm.color.b * item.tint.b, tm.color.a * item.tint.a);
+  if (c.a <= 0.002f) return;
+  const uint8_t rgba[4] = {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+  // Layout runs x right, y down; the object's x-y plane has y up.
+  auto world = [&](float x, float y) { return Vector3(item.model * Vector4((ox + x) * scale, -(oy + y) * scale, 0, 1)); };
+  const std::string_view text = tm.text;
+  for (size_t li = 0; li < lines_.size(); ++li) {
+    const Font::Line& line = lines_[li];
+    float pen = (bw - line.width) * 0.5f * float(align);
+    const float baseline = float(li) * lineHeight + ascent;
+    for (size_t i = line.begin; i < line.end;) {
+      const uint32_t cp = Font::NextCodepoint(text, i);
+      Font::Placed g;
+      if (font.Place(cp, size, g)) {
+        const Vector3 p0 = world(pen + g.x0, baseline + g.y1), p1 = world(pen + g.x1, baseline + g.y1);
+        const Vector3 p2 = world(pen + g.x1, baseline + g.y0), p3 = world(pen + g.x0, baseline + g.y0);
+        const ParticleVertex v[6] = {{p0, {g.u0, 1 - g.v1}, {}}, {p1, {g.u1, 1 - g.v1}, {}}, {p2, {g.u1, 1 - g.v0}, {}},
+                                     {p0, {g.u0, 1 - g.v1}, {}}, {p2, {g.u1, 1 - g.v0}, {}}, {p3, {g.u0, 1 - g.v0}, {}}};
+        for (ParticleVertex x : v) {
+          std::memcpy(x.rgba, rgba, 4);
+          particleVerts_.push_back(x);
+        }
+      }
+      pen += font.Advance(cp, size);
+    }
+  }
 }
 
 // ---------------------------------------------------------------- the 2D layer
@@ -1025,31 +1098,38 @@ void GlRenderer::DrawOverlay(const DrawList& list, int width, int height) {
     }
     open = false;
   };
+  auto emit = [&](const Vector2* corners, const Rect& uv, const uint8_t* rgba) {
+    const Vector2 t[4] = {{uv.x, 1 - uv.y}, {uv.x + uv.width, 1 - uv.y}, {uv.x + uv.width, 1 - (uv.y + uv.height)},
+                          {uv.x, 1 - (uv.y + uv.height)}};
+    for (int k : {0, 1, 2, 0, 2, 3}) {
+      OverlayVertex v{corners[k], t[k], {}};
+      std::memcpy(v.rgba, rgba, 4);
+      overlayVerts_.push_back(v);
+    }
+  };
   for (size_t i = 0; i < list.size(); ++i) {
     const DrawCommand& c = list[i];
-    if (c.type != DrawCommand::Quad) continue;  // text needs a font atlas
+    const bool text = c.type == DrawCommand::Text;
+    if (text && (!c.font || c.text.empty())) continue;
     // Clip rectangle in GL's bottom-left pixels, clamped to the screen.
     const float x0 = std::max(c.clip.x, 0.f), y0 = std::max(c.clip.y, 0.f);
     const float x1 = std::min(c.clip.x + c.clip.width, float(width)), y1 = std::min(c.clip.y + c.clip.height, float(height));
     if (!(x1 > x0 && y1 > y0)) continue;
     const int sx = int(std::floor(x0)), sw = int(std::ceil(x1)) - sx;
     const int sh = int(std::ceil(y1)) - int(std::floor(y0)), sy = height - int(std::ceil(y1));
-    const GLuint tex = TextureName(c.texture);
+    const GLuint tex = TextureName(text ? c.font->atlas() : c.texture);
     if (!open || tex != current.tex || sx != current.sx || sy != current.sy || sw != current.sw || sh != current.sh) {
       flush();
       current = Batch{tex, sx, sy, sw, sh, overlayVerts_.size(), 0};
       open = true;
     }
     const uint8_t rgba[4] = {Byte(c.color.r), Byte(c.color.g), Byte(c.color.b), Byte(c.color.a)};
-    const Rect& uv = c.uv;
-    const Vector2 t[4] = {{uv.x, 1 - uv.y}, {uv.x + uv.width, 1 - uv.y}, {uv.x + uv.width, 1 - (uv.y + uv.height)},
-                          {uv.x, 1 - (uv.y + uv.height)}};
-    const int order[6] = {0, 1, 2, 0, 2, 3};
-    for (int k : order) {
-      OverlayVertex v{c.corners[k], t[k], {}};
-      std::memcpy(v.rgba, rgba, 4);
-      overlayVerts_.push_back(v);
+    if (!text) {
+      emit(c.corners, c.uv, rgba);
+      continue;
     }
+    LayoutText(c, glyphs_);
+    for (const GlyphQuad& g : glyphs_) emit(g.corners, g.uv, rgba);
   }
   flush();
   if (!overlayVerts_.empty()) {
