@@ -157,5 +157,7 @@ void DayNightCycle::Reflect(TypeBuilder<DayNightCycle>& b) {
       .field("HudScript", &DayNightCycle::HudScript)
       .field("DNC", &DayNightCycle::DNC)
       .field("isNight", &DayNightCycle::isNight)
+      // Also readable as a member, for callers that reach this class by name and cannot take a result.
+      .readonly<bool>("isNightTime", [](const DayNightCycle& d) { return d.isNightTime(); })
       .op("isNightTime", &DayNightCycle::isNightTime);
 }
