@@ -15,6 +15,12 @@ void DayNightChange::Initialize() {
   nightTime = 3 * quarterDay;
   if (Light* light = GetComponent<Light>()) lightIntensity = light->intensity;
   paused = false;
+  // A scene that names no sky of its own starts under the sky of its starting phase.
+  if (!RenderSettings::skybox()) {
+    if (currentPhase == Day) RenderSettings::setSkybox(daySkybox);
+    else if (currentPhase == Night) RenderSettings::setSkybox(nightSkybox);
+    else RenderSettings::setSkybox(dawnDuskSkybox);
+  }
 }
 
 void DayNightChange::Update() {
