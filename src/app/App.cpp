@@ -9,11 +9,15 @@
 #include "app/ScenarioRunner.h"
 #include "engine/AssetDir.h"
 #include "engine/DevHooks.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/Engine.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/render/Screenshot.h"
 #include "engine/sdl/SdlBackend.h"
+#include "platform/Clipboard.h"
 #include "platform/Log.h"
+#include "platform/ScreenCapture.h"
+#include "platform/Texture.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
@@ -70,6 +74,8 @@ int RunApp(const AppOptions& o) {
   engine.SetBackend(std::move(headless));
 
   InstallScreenshotHook();
+  ScreenCapture::SetSource([&engine](Texture& into) { engine.backend().CaptureScreen(into); });
+  Clipboard::SetSink([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
   if (!o.script.empty()) return RunScenario(engine, *backend, o.script);
 
   // The window, unless asked to run headless; without a video device the game runs headless.
@@ -79,7 +85,10 @@ int RunApp(const AppOptions& o) {
     wo.width = int(Settings::GetNumber("video.width", wo.width));
     wo.height = int(Settings::GetNumber("video.height", wo.height));
     std::string why;
-    if (auto window = SdlBackend::Create(wo, why)) engine.SetBackend(std::move(window));
+    if (auto window = SdlBackend::Create(wo, why)) {
+      engine.SetBackend(std::move(window));
+      audio::EnableDevice(true);  // silent but running when there is no device
+    }
     else std::fprintf(stderr, "tilt-highway: %s; running without a window\n", why.c_str());
   }
 

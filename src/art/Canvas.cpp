@@ -48,38 +48,9 @@ float Star(float x, float y, float cx, float cy, float ro, float ri, int points,
 
 }  // namespace sdf
 
-Color Shade::At(float x, float y) const {
-  switch (kind) {
-    case kSolid: return a;
-    case kVertical: return math::Lerp(a, b, (y - p0) / std::max(1e-3f, p1 - p0));
-    case kRadial: return math::Lerp(a, b, Len(x - cx, y - cy) / std::max(1e-3f, p1));
-  }
-  return a;
-}
-
 Color Canvas::get(int x, int y) const {
   if (x < 0 || y < 0 || x >= w_ || y >= h_) return Color::Clear();
   return px_[size_t(y) * w_ + x];
-}
-
-void Canvas::Blend(int x, int y, Color c, float k) {
-  if (x < 0 || y < 0 || x >= w_ || y >= h_) return;
-  Color& d = at(x, y);
-  const float sa = math::Clamp01(c.a * k);
-  if (sa >= 1.f || d.a <= 0.f) {
-    d = {c.r, c.g, c.b, sa};
-    return;
-  }
-  const float oa = sa + d.a * (1 - sa);
-  if (oa <= 1e-6f) {
-    d = Color::Clear();
-    return;
-  }
-  const float kd = d.a * (1 - sa);
-  d.r = (c.r * sa + d.r * kd) / oa;
-  d.g = (c.g * sa + d.g * kd) / oa;
-  d.b = (c.b * sa + d.b * kd) / oa;
-  d.a = oa;
 }
 
 void Canvas::Grain(float amount, uint32_t seed) {
@@ -123,8 +94,14 @@ float Noise(float x, float y, int period, uint32_t seed) {
   period = std::max(1, period);
   const float fx = std::floor(x), fy = std::floor(y);
   const float tx = x - fx, ty = y - fy;
-  const int x0 = ((int(fx) % period) + period) % period, y0 = ((int(fy) % period) + period) % period;
-  const int x1 = (x0 + 1) % period, y1 = (y0 + 1) % period;
+  int x0, y0, x1, y1;
+  if ((period & (period - 1)) == 0) {  // the usual case: a mask instead of divisions
+    const int m = period - 1;
+    x0 = int(fx) & m, y0 = int(fy) & m, x1 = (x0 + 1) & m, y1 = (y0 + 1) & m;
+  } else {
+    x0 = ((int(fx) % period) + period) % period, y0 = ((int(fy) % period) + period) % period;
+    x1 = (x0 + 1) % period, y1 = (y0 + 1) % period;
+  }
   const float sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
   const float a = Hash(x0, y0, seed), b = Hash(x1, y0, seed), c = Hash(x0, y1, seed), d = Hash(x1, y1, seed);
   return (a + (b - a) * sx) + ((c + (d - c) * sx) - (a + (b - a) * sx)) * sy;

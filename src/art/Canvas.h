@@ -47,7 +47,11 @@ struct Shade {
   /// `top` at y0 fading to `bottom` at y1.
   static Shade Vertical(Color top, Color bottom, float y0, float y1) { return {kVertical, top, bottom, y0, y1}; }
   static Shade Radial(Color inner, Color outer, float cx, float cy, float r) { return {kRadial, inner, outer, 0, r, cx, cy}; }
-  Color At(float x, float y) const;
+  Color At(float x, float y) const {
+    if (kind == kSolid) return a;
+    const float t = kind == kVertical ? (y - p0) / std::max(1e-3f, p1 - p0) : Len(x - cx, y - cy) / std::max(1e-3f, p1);
+    return math::Lerp(a, b, t);
+  }
 };
 
 /// Cartoon treatment of one shape.
@@ -68,7 +72,9 @@ public:
   Color get(int x, int y) const;
   void Clear(Color c) { std::fill(px_.begin(), px_.end(), c); }
   /// Source-over blend of c at coverage k.
-  void Blend(int x, int y, Color c, float k);
+  void Blend(int x, int y, Color c, float k) {
+    if (x >= 0 && y >= 0 && x < w_ && y < h_) BlendAt(px_[size_t(y) * w_ + x], c, k);
+  }
 
   /// Fills the shape `dist` within the box (x0, y0)–(x1, y1); `soft` widens the edge ramp (blur).
   template <class Dist>
@@ -89,7 +95,7 @@ public:
           for (int x = bx; x < ex; ++x) {
             const float fx = x + 0.5f, fy = y + 0.5f;
             const float k = inside ? 1.f : std::clamp(0.5f - dist(fx, fy) / soft, 0.f, 1.f);
-            if (k > 0) Blend(x, y, shade.At(fx, fy), k);
+            if (k > 0) BlendAt(px_[size_t(y) * w_ + x], shade.At(fx, fy), k);
           }
       }
   }
@@ -121,6 +127,16 @@ public:
   std::unique_ptr<Texture> ToTexture(bool repeat = false) const;
 
 private:
+  static void BlendAt(Color& d, const Color& c, float k) {
+    const float sa = std::clamp(c.a * k, 0.f, 1.f);
+    if (sa >= 1.f || d.a <= 0.f) {
+      d = {c.r, c.g, c.b, sa};
+      return;
+    }
+    const float oa = sa + d.a * (1 - sa);
+    const float kd = d.a * (1 - sa), inv = 1.f / oa;
+    d = {(c.r * sa + d.r * kd) * inv, (c.g * sa + d.g * kd) * inv, (c.b * sa + d.b * kd) * inv, oa};
+  }
   int w_, h_;
   std::vector<Color> px_;
 };

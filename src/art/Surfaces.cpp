@@ -33,11 +33,11 @@ RoadCell RoadAt(float px, float py) {
 
 float RoadHeightAt(int x, int y) {
   const RoadCell c = RoadAt(x + 0.5f, y + 0.5f);
-  const float grain = Fbm(x * 0.25f, y * 0.25f, 64, 3, 11) * 0.35f + Hash(x, y, 5) * 0.15f;
+  const float grain = Fbm(x * 0.25f, y * 0.25f, 64, 2, 11) * 0.35f + Hash(x, y, 5) * 0.15f;
   switch (c.kind) {
     case 1: return 0.55f + grain * 0.3f;
     case 2: return 0.95f;
-    case 3: return 0.3f + Fbm(x * 0.25f, y * 0.25f, 128, 3, 17) * 0.5f;
+    case 3: return 0.3f + Fbm(x * 0.25f, y * 0.25f, 128, 2, 17) * 0.5f;
     default: return grain;
   }
 }
@@ -63,7 +63,7 @@ std::unique_ptr<Texture> RoadTexture() {
   for (int y = 0; y < kRoadH; ++y)
     for (int x = 0; x < kRoadW; ++x) {
       const RoadCell cell = RoadAt(x + 0.5f, y + 0.5f);
-      const float n = Fbm(x / 16.f, y / 16.f, 32, 3, 3);  // 32 cells span the 512 rows: the picture tiles
+      const float n = Fbm(x / 16.f, y / 16.f, 32, 2, 3);  // 32 cells span the 512 rows: the picture tiles
       const float fine = Hash(x, y, 9);
       Color col;
       switch (cell.kind) {
@@ -76,7 +76,7 @@ std::unique_ptr<Texture> RoadTexture() {
           col = Mul(col, 0.92f + 0.08f * fine);
           break;
         }
-        case 3: col = Mul(shoulder, 0.8f + 0.35f * Fbm(x * 0.125f, y * 0.125f, 64, 3, 21) + 0.1f * fine); break;
+        case 3: col = Mul(shoulder, 0.8f + 0.35f * Fbm(x * 0.125f, y * 0.125f, 64, 2, 21) + 0.1f * fine); break;
         default: {
           // Tyre tracks darken the middle of each lane slightly.
           const float xm = (x + 0.5f) / kRoadW * kMetresAcross - 3.f;
@@ -122,8 +122,8 @@ std::unique_ptr<Texture> GroundTexture() {
   const Color grass = Hex(0x5DB83A), deep = Hex(0x3E9A2C), dry = Hex(0xB9A560);
   for (int y = 0; y < S; ++y)
     for (int x = 0; x < S; ++x) {
-      const float n = Fbm(x / 32.f, y / 32.f, 8, 4, 41);
-      const float patch = math::Clamp01((Fbm(x / 64.f, y / 64.f, 4, 3, 77) - 0.55f) * 5.f);
+      const float n = Fbm(x / 32.f, y / 32.f, 8, 3, 41);
+      const float patch = math::Clamp01((Fbm(x / 64.f, y / 64.f, 4, 2, 77) - 0.55f) * 5.f);
       Color col = Mix(Mix(deep, grass, n), dry, patch * 0.8f);
       col = Mul(col, 0.9f + 0.2f * Hash(x, y, 3));
       c.at(x, y) = col;
@@ -164,7 +164,7 @@ std::unique_ptr<Texture> Sky(Color zenith, Color mid, Color horizon, int kind) {
       const float t = 1.f - (y + 0.5f) / H;
       const float band = math::Clamp01(1.f - std::fabs(t - 0.3f) / 0.22f);
       for (int x = 0; x < W; ++x) {
-        const float n = Fbm(x / 32.f, y / 16.f, 8, 4, 5);
+        const float n = Fbm(x / 32.f, y / 16.f, 8, 3, 5);
         const float cloud = math::Clamp01((n - 0.5f) * 4.f) * band;
         c.Blend(x, y, Color(1, 1, 1, 0.9f), cloud);
       }

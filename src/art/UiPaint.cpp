@@ -190,17 +190,31 @@ void Cross(Canvas& c, float cx, float cy, float s, Color col, Color outline) {
   c.Fill(cx - s, cy - s, cx + s, cy + s, d, Shade::Solid(col));
 }
 
+namespace {
+// atan2 to within a few thousandths of a radian: plenty for drawing rays, and much cheaper.
+float FastAtan2(float y, float x) {
+  const float ax = std::fabs(x), ay = std::fabs(y);
+  const float mx = std::max(ax, ay), mn = std::min(ax, ay);
+  if (mx <= 0) return 0;
+  const float a = mn / mx, s = a * a;
+  float r = ((-0.0464964749f * s + 0.15931422f) * s - 0.327622764f) * s * a + a;
+  if (ay > ax) r = 1.57079637f - r;
+  if (x < 0) r = 3.14159274f - r;
+  return y < 0 ? -r : r;
+}
+}  // namespace
+
 void Sunburst(Canvas& c, float cx, float cy, Color a, Color b, int rays) {
   const float W = float(c.width()), H = float(c.height());
   const float maxd = Len(std::max(cx, W - cx), std::max(cy, H - cy));
   for (int y = 0; y < c.height(); ++y)
     for (int x = 0; x < c.width(); ++x) {
       const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
-      const float ang = std::atan2(dy, dx) / 6.2831853f * rays;
+      const float ang = FastAtan2(dy, dx) / 6.2831853f * rays;
       const float f = ang - std::floor(ang);
       const float edge = std::clamp((std::fabs(f - 0.5f) - 0.25f) * 40.f, -1.f, 1.f) * 0.5f + 0.5f;
       Color col = Mix(a, b, edge);
-      const float d = Len(dx, dy) / maxd;
+      const float d = std::sqrt(dx * dx + dy * dy) / maxd;
       col = Mix(Lighter(col, 0.35f), Mul(col, 0.75f), d);  // glow in the middle, darker corners
       c.at(x, y) = col;
     }

@@ -131,7 +131,6 @@ std::unique_ptr<Texture> Panel() {
     for (float y : {52.f, 464.f})
       c.Fill(x - 5, y - 5, x + 5, y + 5, [&](float px, float py) { return sdf::Circle(px, py, x, y, 3); }, Shade::Solid(Hex(0xFFC24A)));
   }
-  c.Grain(0.015f, 7);
   return c.ToTexture();
 }
 

@@ -192,6 +192,9 @@ std::unique_ptr<Mesh> Rickshaw() {
   b.Taper({0, 1.12f, -0.26f}, {0.92f, 1.34f}, {0.78f, 1.22f}, 0.08f, -0.02f, AllFaces(yellow));
   b.Taper({0, 1.2f, -0.27f}, {0.78f, 1.22f}, {0.5f, 1.04f}, 0.06f, -0.02f, AllFaces(Mul(yellow, 1.04f)));
   b.Box({0, 0.86f, -0.93f}, {0.9f, 0.56f, 0.04f}, yellow);  // rear hood panel
+  b.Box({0, 0.92f, -0.955f}, {0.56f, 0.2f, 0.012f}, kGlass);  // little rear window
+  b.Box({0, 0.7f, -0.955f}, {0.9f, 0.05f, 0.012f}, kRickshawGreen);
+  for (float x : {-0.2f, 0.f, 0.2f}) b.Box({x, 1.06f, -0.955f}, {0.1f, 0.04f, 0.012f}, kSirenRed);  // painted flowers
   for (float x : {-0.43f, 0.43f}) {
     b.Box({x, 0.83f, 0.38f}, {0.035f, 0.62f, 0.035f}, dark);
     b.Box({x, 0.8f, -0.25f}, {0.03f, 0.65f, 0.03f}, dark);

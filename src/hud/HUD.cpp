@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "hud/ScreenCapture.h"
+#include "platform/ScreenCapture.h"
 #include "menus/SceneTable.h"
 #include "platform/Audio.h"
 #include "platform/GameServices.h"

@@ -24,7 +24,7 @@ public:
   Ref<GameObject> VehicleSmoke;
   bool isRetryButtonTapped = false;
   Ref<World> WorldScript;
-  const GUISkin* guiSkin = nullptr;
+  GUISkin guiSkin;  ///< the end panels' button styles, given in the scene
   std::vector<const Texture*> HudTextures;
   GUIStyle TextStyle, ScoreStyle, DescTextStyle;
   float WantedLevel = 0;

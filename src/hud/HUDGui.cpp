@@ -18,10 +18,8 @@ Rect Scaled(float x, float y, float w, float h) {
   return {x * sx, y * sy, w * sx, h * sy};
 }
 
-bool StyledButton(const GUISkin* skin, Rect r, const char* style) {
-  if (skin) return GUI::Button(r, "", skin->GetStyle(style));
-  return GUI::Button(r, "", style);
-}
+/// Captionless: the skin's named style is the button's whole look.
+bool StyledButton(const GUISkin& skin, Rect r, const char* style) { return GUI::Button(r, "", skin.GetStyle(style)); }
 
 }  // namespace
 
@@ -38,7 +36,7 @@ void HUD::DrawEndPanelScore(float g) {
 }
 
 void HUD::OnGUI() {
-  GUI::skin = guiSkin;
+  GUI::skin = &guiSkin;
   const int scene = Scenes::activeIndex();
   const float g = GoPanelY;
   auto draw = [this](int texture, Rect r) {

@@ -1,6 +1,6 @@
 #include "hud/ShareScore.h"
 
-#include "hud/Clipboard.h"
+#include "platform/Clipboard.h"
 #include "platform/Log.h"
 #include "platform/Screen.h"
 #include "platform/Time.h"

@@ -28,7 +28,8 @@ inline constexpr int FreezeAll = FreezePosition | FreezeRotation;
 }  // namespace RigidbodyConstraints
 
 /// A body moved by the simulation (or, when kinematic, by its transform). Colliders on its object and on
-/// children without a body of their own make up its shape.
+/// children without a body of their own make up its shape. It has no off switch of its own (`enabled` is not
+/// looked at): deactivate its object to take it out.
 class Rigidbody : public Component {
 public:
   Rigidbody();
@@ -158,7 +159,8 @@ struct RaycastHit {
 
 namespace Physics {
 /// Casts a ray against every collider that is not a trigger; poses set on transforms since the last
-/// physics step count. A collider that contains the origin is not hit.
+/// physics step count, and colliders switched off or destroyed since then are passed by (colliders switched
+/// on since then join at the next step). A collider that contains the origin is not hit.
 bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit,
              float maxDistance = std::numeric_limits<float>::infinity());
 bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = std::numeric_limits<float>::infinity());

@@ -83,6 +83,10 @@ TEST_F(ArtTest, EveryNameTheScenesUseIsDeclaredAndEveryDeclaredAssetBuilds) {
   }
 }
 
+TEST_F(ArtTest, SoundClipsAreDeclaredWithTheArt) {
+  EXPECT_NE(Assets::Get().Find("AudioClip", "coin"), nullptr);
+}
+
 TEST_F(ArtTest, DeclaringAgainKeepsTheAssetsThatAreAlreadyInUse) {
   const Mesh* before = Assets::Get().Find<Mesh>("coin");
   DeclareArt();
@@ -90,6 +94,12 @@ TEST_F(ArtTest, DeclaringAgainKeepsTheAssetsThatAreAlreadyInUse) {
 }
 
 TEST_F(ArtTest, MeshesAreWellFormed) {
+  // The winding the renderer culls by, read from its cube: the sign of (b − a) × (c − a) against the
+  // outward normal.
+  const Mesh& cube = M("Cube");
+  ASSERT_GE(cube.indices.size(), 3u);
+  const Vertex &ca = cube.vertices[cube.indices[0]], &cb = cube.vertices[cube.indices[1]], &cc = cube.vertices[cube.indices[2]];
+  const float outsideSign = glm::dot(glm::cross(cb.position - ca.position, cc.position - ca.position), ca.normal) > 0 ? 1.f : -1.f;
   for (const std::string& name : kMeshes) {
     SCOPED_TRACE(name);
     const Mesh& m = M(name.c_str());
@@ -109,13 +119,13 @@ TEST_F(ArtTest, MeshesAreWellFormed) {
     const float extent = std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z});
     EXPECT_GT(extent, 0.1f);
     EXPECT_LT(extent, 200.f);
-    // Counter-clockwise seen from outside: the winding agrees with the stored normal.
+    // Wound as the renderer's own cube is, so that back-face culling keeps the outside.
     int wrong = 0;
     for (size_t t = 0; t < m.indices.size(); t += 3) {
       const Vertex &a = m.vertices[m.indices[t]], &b = m.vertices[m.indices[t + 1]], &c = m.vertices[m.indices[t + 2]];
       const Vector3 n = glm::cross(b.position - a.position, c.position - a.position);
       if (glm::length(n) < 1e-8f) continue;
-      if (glm::dot(n, a.normal) <= 0) ++wrong;
+      if (glm::dot(n, a.normal) * outsideSign <= 0) ++wrong;
     }
     EXPECT_EQ(wrong, 0);
   }

@@ -202,6 +202,51 @@ TEST_F(PhysicsTest, ARayHitsTheNearerBoxAndSeesPosesSetThisFrame) {
   EXPECT_FALSE(Physics::Raycast({3, 0, 5}, {0, 0, 1}, 100.f));
 }
 
+TEST_F(PhysicsTest, RaysMeetSpheresTurnedBoxesAndShapesOfChildren) {
+  GameObject* ball = scene().Create("Ball");
+  ball->transform().setPosition({0, 0, 10});
+  Add<SphereCollider>(ball)->radius = 2;
+  GameObject* turned = Box("Turned", {5, 0, 10}, Vector3(1), false);
+  turned->transform().setEulerAngles({0, 45, 0});
+  GameObject* car = scene().Create("Car");
+  car->transform().setPosition({-5, 1, 10});
+  Add<Rigidbody>(car)->isKinematic = true;
+  GameObject* roof = scene().Create("Roof");
+  roof->transform().SetParent(&car->transform(), false);
+  roof->transform().setLocalPosition({0, 0.5f, 0});
+  Add<BoxCollider>(roof)->size = {1, 0.2f, 1};
+  GameObject* hull = scene().Create("Hull");
+  hull->transform().SetParent(&car->transform(), false);
+  Add<BoxCollider>(hull)->size = {1, 0.5f, 2};
+  Frames(1);
+
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.gameObject, ball);
+  EXPECT_NEAR(hit.distance, 8.f, 1e-3f);
+  EXPECT_NEAR(hit.normal.z, -1.f, 1e-3f);
+  EXPECT_FALSE(Physics::Raycast({0, 0, 10.5f}, {0, 0, 1}, 100.f));  // from inside the ball
+
+  ASSERT_TRUE(Physics::Raycast({5, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_EQ(hit.gameObject, turned);
+  EXPECT_NEAR(hit.distance, 10 - std::sqrt(0.5f), 1e-3f);  // onto the leading edge of the turned square
+  ASSERT_TRUE(Physics::Raycast({5.2f, 0, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.normal.x, std::sqrt(0.5f), 1e-3f);
+  EXPECT_NEAR(hit.normal.z, -std::sqrt(0.5f), 1e-3f);
+
+  // Both children are one body; the ray names the shape it met.
+  ASSERT_TRUE(Physics::Raycast({-5, 5, 10}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.gameObject, roof);
+  EXPECT_NEAR(hit.point.y, 1.6f, 1e-3f);
+  ASSERT_TRUE(Physics::Raycast({-5, 5, 10.8f}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.gameObject, hull);
+  EXPECT_NEAR(hit.point.y, 1.25f, 1e-3f);
+  car->transform().setPositionX(-8);  // the whole body moves with its object, before any step
+  ASSERT_TRUE(Physics::Raycast({-8, 5, 10.8f}, {0, -1, 0}, hit));
+  EXPECT_EQ(hit.gameObject, hull);
+  EXPECT_EQ(world().bodyCount(), 3);
+}
+
 TEST_F(PhysicsTest, FrozenAxesDoNotMoveUnderImpulsesOrGravity) {
   using namespace RigidbodyConstraints;
   struct Case {
@@ -261,6 +306,16 @@ TEST_F(PhysicsTest, AnImpulseIsAVelocityChangeTimesMassAndDragSlowsPerStep) {
   Steps(1);
   EXPECT_NEAR(rb->velocity().x, 1.f, 1e-4f);
   EXPECT_NEAR(rb->velocity().z, 0.f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, AHardPushDoesNotCarryABodyThroughTheRoad) {
+  GameObject* road = Floor(true);
+  ContactLog* roadLog = Rec(road);
+  GameObject* car = Box("Car", {0, 1, 0}, {0.8f, 0.4f, 1.6f}, true);
+  car->GetComponent<Rigidbody>()->AddForce({0, -100, 0});  // 100 m/s straight down: 2 m in one step
+  Steps(30);
+  EXPECT_GT(car->transform().position().y, 0.f);
+  EXPECT_EQ(roadLog->hits.size(), 1u);
 }
 
 TEST_F(PhysicsTest, APoseSetOnTheTransformIsATeleportThatKeepsTheVelocity) {

@@ -1,4 +1,4 @@
-#include "hud/ScreenCapture.h"
+#include "platform/ScreenCapture.h"
 
 #include "platform/Screen.h"
 #include "platform/Texture.h"

@@ -1,4 +1,4 @@
-#include "hud/Clipboard.h"
+#include "platform/Clipboard.h"
 
 namespace {
 struct State {
