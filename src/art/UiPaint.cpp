@@ -161,7 +161,8 @@ void StarBadge(Canvas& c, float cx, float cy, float s, bool lit) {
            Shade::Radial(Hex(0xFFF2A0, 0.9f), Hex(0xFFC81E, 0.f), cx, cy, s * 0.5f), s * 0.2f);
   const float ro = s * 0.44f, ri = s * 0.22f;
   Style st = Cartoon(gold, cy - ro, cy + ro, s * 0.04f);
-  c.Draw(cx - ro, cy - ro, cx + ro, cy + ro, [&](float x, float y) { return sdf::Star(x, y, cx, cy, ro, ri, 5, 0) - s * 0.02f; }, st);
+  const sdf::Star star(cx, cy, ro, ri, 5, 0);
+  c.Draw(cx - ro, cy - ro, cx + ro, cy + ro, [&](float x, float y) { return star(x, y) - s * 0.02f; }, st);
   // Round tips like a police badge, and the centre seal.
   for (int i = 0; i < 5; ++i) {
     const float a = -1.5707963f + 1.2566371f * i;
@@ -211,7 +212,7 @@ void Sunburst(Canvas& c, float cx, float cy, Color a, Color b, int rays) {
     for (int x = 0; x < c.width(); ++x) {
       const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
       const float ang = FastAtan2(dy, dx) / 6.2831853f * rays;
-      const float f = ang - std::floor(ang);
+      const float f = ang - Floor(ang);
       const float edge = std::clamp((std::fabs(f - 0.5f) - 0.25f) * 40.f, -1.f, 1.f) * 0.5f + 0.5f;
       Color col = Mix(a, b, edge);
       const float d = std::sqrt(dx * dx + dy * dy) / maxd;

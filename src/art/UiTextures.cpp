@@ -86,7 +86,7 @@ void Podium(Canvas& c, float cx, float cy, float s) {
                      sdf::RoundBox(x, y, cx + s * 0.23f, cy + s * 0.22f, s * 0.1f, s * 0.12f, 3)});
   });
   c.Fill(cx - 20, cy - s * 0.45f, cx + 20, cy - s * 0.15f,
-         [&](float x, float y) { return sdf::Star(x, y, cx, cy - s * 0.3f, s * 0.13f, s * 0.06f, 5, 0); },
+         sdf::Star(cx, cy - s * 0.3f, s * 0.13f, s * 0.06f, 5, 0),
          Shade::Solid(kYellow));
 }
 
@@ -148,7 +148,7 @@ std::unique_ptr<Texture> Strip() {
       }
   for (int i = 0; i < 5; ++i) {
     const float x = 140 + i * 58.f, y = 80 + (i % 2) * 16.f, r = (i == 2) ? 30.f : 20.f;
-    c.Draw(x - r, y - r, x + r, y + r, [&](float px, float py) { return sdf::Star(px, py, x, y + 20, r, r * 0.45f, 5, 0); },
+    c.Draw(x - r, y - r, x + r, y + r + 20, sdf::Star(x, y + 20, r, r * 0.45f, 5, 0),
            Cartoon(kYellow, y + 20 - r, y + 20 + r, 3));
   }
   return c.ToTexture();

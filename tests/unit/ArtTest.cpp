@@ -363,3 +363,19 @@ TEST_F(ArtTest, BuilderDropsCollapsedFacesAndKeepsUvInsideTheirPaintRect) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ArtNoise, PrecomputedFieldMatchesTheDirectSumAndRepeats) {
+  const art::NoiseField field(16, 3, 7);
+  for (float y = -20.f; y < 40.f; y += 1.37f)
+    for (float x = -20.f; x < 40.f; x += 0.91f) {
+      const float v = field(x, y);
+      EXPECT_NEAR(v, art::Fbm(x, y, 16, 3, 7), 1e-5f);
+      EXPECT_NEAR(v, field(x + 16.f, y - 32.f), 1e-4f) << "repeats every period";
+      EXPECT_GE(v, 0.f);
+      EXPECT_LE(v, 1.f);
+    }
+}
+
+}  // namespace
