@@ -139,12 +139,13 @@ TEST_F(ArtTest, VehiclesStandUprightAndFaceTheirWayAtTheirRestPoses) {
     Vector3 pose;
     float front;  // +1 drives along +z (with the player), −1 comes towards the player
     float minHeight, maxHeight;
+    float rideHeight = 0;  // the height above the road at which the game places the object
   };
   const Case cases[] = {
-      {"auto_rickshaw", art::rest::kUpright, +1, 1.0f, 1.5f},  {"taxi", art::rest::kTaxi, +1, 0.8f, 1.3f},
-      {"police_car", art::rest::kOncoming, -1, 0.8f, 1.3f},    {"ambulance", art::rest::kOncoming, -1, 1.1f, 1.6f},
-      {"politician_car", art::rest::kOncoming, -1, 0.9f, 1.4f}, {"police_jeep", art::rest::kTraffic, +1, 1.0f, 1.5f},
-      {"car_a", art::rest::kTraffic, +1, 0.7f, 1.2f},          {"car_b", art::rest::kTraffic, +1, 0.7f, 1.2f},
+      {"auto_rickshaw", art::rest::kUpright, +1, 1.0f, 1.5f},   {"taxi", art::rest::kTaxi, +1, 0.8f, 1.3f, 0.16f},
+      {"police_car", art::rest::kOncoming, -1, 0.8f, 1.3f},     {"ambulance", art::rest::kOncoming, -1, 1.1f, 1.6f},
+      {"politician_car", art::rest::kOncoming, -1, 0.9f, 1.4f, 0.2f}, {"police_jeep", art::rest::kTraffic, +1, 1.0f, 1.5f},
+      {"car_a", art::rest::kTraffic, +1, 0.7f, 1.2f},           {"car_b", art::rest::kTraffic, +1, 0.7f, 1.2f},
       {"car_c", art::rest::kTraffic, +1, 0.9f, 1.4f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -153,7 +154,7 @@ TEST_F(ArtTest, VehiclesStandUprightAndFaceTheirWayAtTheirRestPoses) {
     Vector3 lo(1e9f), hi(-1e9f), head(0), tail(0);
     int nh = 0, nt = 0;
     for (const Vertex& v : m.vertices) {
-      const Vector3 p = q * v.position;
+      const Vector3 p = q * v.position + Vector3(0, c.rideHeight, 0);
       lo = glm::min(lo, p);
       hi = glm::max(hi, p);
       if (v.color == art::pal::kHeadlight) head += p, ++nh;
