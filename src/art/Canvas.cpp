@@ -70,8 +70,9 @@ std::unique_ptr<Texture> Canvas::ToTexture(bool repeat) const {
     uint8_t* row = &out[size_t(h_ - 1 - y) * w_ * 4];  // texture rows run bottom-up
     const float* src = &px_[size_t(y) * w_].r;
     for (int i = 0; i < w_ * 4; ++i) {
-      const float v = src[i] * 255.f + 0.5f;
-      row[i] = uint8_t(v < 0.f ? 0.f : (v > 255.f ? 255.f : v));
+      // Painted values stay within a few times 0 … 1, so the integer conversion is safe.
+      const int v = int(src[i] * 255.f + 0.5f);
+      row[i] = uint8_t(v < 0 ? 0 : (v > 255 ? 255 : v));
     }
   }
   t->repeat = repeat;

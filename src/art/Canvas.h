@@ -104,6 +104,10 @@ public:
         const float dc = dist(0.5f * (bx + ex), 0.5f * (by + ey));
         if (dc > margin) continue;
         const bool inside = dc < -margin;
+        if (inside && shade.kind == Shade::kSolid && shade.a.a >= 1.f) {  // opaque block: plain copy
+          for (int y = by; y < ey; ++y) std::fill(&px_[size_t(y) * w_ + bx], &px_[size_t(y) * w_ + ex], shade.a);
+          continue;
+        }
         for (int y = by; y < ey; ++y)
           for (int x = bx; x < ex; ++x) {
             const float fx = x + 0.5f, fy = y + 0.5f;

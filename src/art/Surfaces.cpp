@@ -155,7 +155,7 @@ std::unique_ptr<Texture> GroundTexture() {
 
 // Skies: u runs round the horizon, v from the horizon (bottom row) to the zenith (top row).
 std::unique_ptr<Texture> Sky(Color zenith, Color mid, Color horizon, int kind) {
-  const int W = 256, H = 256;
+  const int W = 128, H = 128;
   Canvas c(W, H);
   for (int y = 0; y < H; ++y) {
     const float t = 1.f - (y + 0.5f) / H;  // 0 at the horizon
@@ -168,15 +168,15 @@ std::unique_ptr<Texture> Sky(Color zenith, Color mid, Color horizon, int kind) {
       const float t = 1.f - (y + 0.5f) / H;
       const float band = math::Clamp01(1.f - std::fabs(t - 0.3f) / 0.22f);
       for (int x = 0; x < W; ++x) {
-        const float n = clouds(x / 32.f, y / 16.f);
+        const float n = clouds(x / 16.f, y / 8.f);
         const float cloud = math::Clamp01((n - 0.5f) * 4.f) * band;
         c.Blend(x, y, Color(1, 1, 1, 0.9f), cloud);
       }
     }
   } else if (kind == 3) {  // night: stars above the haze
-    for (int i = 0; i < 260; ++i) {
+    for (int i = 0; i < 150; ++i) {
       const float x = Hash(i, 1, 31) * W, y = Hash(i, 2, 31) * H * 0.8f;
-      const float r = 0.5f + Hash(i, 3, 31) * 0.9f;
+      const float r = 0.35f + Hash(i, 3, 31) * 0.6f;
       c.Fill(x - 3, y - 3, x + 3, y + 3, [&](float px, float py) { return sdf::Circle(px, py, x, y, r); },
              Shade::Solid({1, 1, 0.9f, 0.5f + 0.5f * Hash(i, 4, 31)}));
     }
@@ -186,7 +186,7 @@ std::unique_ptr<Texture> Sky(Color zenith, Color mid, Color horizon, int kind) {
       const float t = 1.f - (y + 0.5f) / H;
       const float band = math::Clamp01(1.f - std::fabs(t - 0.18f) / 0.1f);
       for (int x = 0; x < W; ++x) {
-        const float n = streaks(x / 64.f, y / 4.f);
+        const float n = streaks(x / 32.f, y / 2.f);
         c.Blend(x, y, Hex(0xFFD9A0, 0.8f), math::Clamp01((n - 0.52f) * 5.f) * band);
       }
     }

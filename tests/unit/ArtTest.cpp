@@ -65,7 +65,7 @@ const std::map<std::string, std::pair<int, int>> kTextures = {
     {"ui_game_complete", {512, 1024}}, {"ui_loader_1", {128, 128}}, {"ui_loader_2", {128, 128}},
     {"ui_loader_3", {128, 128}}, {"ui_loader_4", {128, 128}}, {"ui_loader_5", {128, 128}},
     {"ui_loader_6", {128, 128}}, {"ui_loader_7", {128, 128}}, {"ui_loader_8", {128, 128}},
-    {"sky_dawn", {256, 256}}, {"sky_day", {256, 256}}, {"sky_dusk", {256, 256}}, {"sky_night", {256, 256}},
+    {"sky_dawn", {128, 128}}, {"sky_day", {128, 128}}, {"sky_dusk", {128, 128}}, {"sky_night", {128, 128}},
     {"particle_smoke", {64, 64}}, {"particle_rain", {16, 64}}, {"particle_spark", {64, 64}}, {"white", {1, 1}}};
 
 bool PowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
