@@ -69,10 +69,24 @@ std::unique_ptr<Texture> Canvas::ToTexture(bool repeat) const {
   for (int y = 0; y < h_; ++y) {
     uint8_t* row = &out[size_t(h_ - 1 - y) * w_ * 4];  // texture rows run bottom-up
     const float* src = &px_[size_t(y) * w_].r;
-    for (int i = 0; i < w_ * 4; ++i) {
-      // Painted values stay within a few times 0 … 1, so the integer conversion is safe.
-      const int v = int(src[i] * 255.f + 0.5f);
-      row[i] = uint8_t(v < 0 ? 0 : (v > 255 ? 255 : v));
+    // Fixed-length runs of plain min/max let the compiler turn this into vector code.
+    const int n = w_ * 4;
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+      int32_t q[16];
+      for (int k = 0; k < 16; ++k) {
+        float v = src[i + k] * 255.f + 0.5f;
+        v = v > 0.f ? v : 0.f;
+        v = v < 255.f ? v : 255.f;
+        q[k] = int32_t(v);
+      }
+      for (int k = 0; k < 16; ++k) row[i + k] = uint8_t(q[k]);
+    }
+    for (; i < n; ++i) {
+      float v = src[i] * 255.f + 0.5f;
+      v = v > 0.f ? v : 0.f;
+      v = v < 255.f ? v : 255.f;
+      row[i] = uint8_t(int(v));
     }
   }
   t->repeat = repeat;
