@@ -72,7 +72,10 @@ bool PowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
 
 TEST_F(ArtTest, EveryNameTheScenesUseIsDeclaredAndEveryDeclaredAssetBuilds) {
   std::set<std::string> declared;
-  for (const art::Entry& e : art::Catalog()) {
+  // Backwards, so that each sprite is asked for before its picture has been made.
+  const art::Entries& all = art::Catalog();
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    const art::Entry& e = *it;
     EXPECT_TRUE(declared.insert(e.type + "/" + e.name).second) << "declared twice: " << e.name;
     EXPECT_NE(Assets::Get().Find(e.type, e.name), nullptr) << e.type << " " << e.name;
   }
