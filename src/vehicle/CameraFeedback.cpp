@@ -15,6 +15,7 @@ void CamMovement::Start() {
   transform().setPositionY(3.3f);
   transform().setPositionZ(-9.7f);
   HudScript = GetComponent<HUD>();
+  camera_ = GetComponent<Camera>();
 }
 
 bool CamMovement::EaseStep(float& y, float& z) {
@@ -40,7 +41,7 @@ void CamMovement::Update() {
     tr.setPosition(p);
   }
   if (Arrived(p.y, p.z)) firstMovementDone = true;
-  if (Camera* cam = GetComponent<Camera>())
+  if (Camera* cam = camera_)
     cam->fieldOfView = math::Lerp(cam->fieldOfView, float(isZoomed ? zoom : normal), Time::deltaTime() * float(smooth));
 }
 
