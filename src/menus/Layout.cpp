@@ -35,7 +35,7 @@ void PlaceUIElementAtWorldPosition::MoveToClickPoint(Vector3 objectTransformPosi
 }
 
 void DemoScript::OnGUI() {
-  const GUISkin& skin = guiSkin ? *guiSkin : GUISkin::Default();
+  const GUISkin& skin = guiSkin;
   GUI::TextArea(Rect(float(Screen::width() / 2 - 100), 50, 200, 30), "Click Here", skin.textArea);
 }
 

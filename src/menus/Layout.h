@@ -44,7 +44,7 @@ public:
 
 class DemoScript : public Component {
 public:
-  const GUISkin* guiSkin = nullptr;
+  GUISkin guiSkin = GUISkin::Default();  ///< given in the scene as an object of styles
 
   void OnGUI() override;
   static void Reflect(TypeBuilder<DemoScript>& t);

@@ -79,7 +79,7 @@ void MenuScript::OnGUI() {
   Player = GameOverBy == "New" ? "New" : "Old";
 
   GUI::contentColor = Color::Black();
-  GUI::skin = guiSkin;
+  GUI::skin = &guiSkin;
   GUI::DrawTexture(S(0, 0, 768, 1024), MenuTextures.size() > 0 ? MenuTextures[0] : nullptr);
   GUI::DrawTexture(CustomRect, MenuTextures.size() > 1 ? MenuTextures[1] : nullptr);
   GUI::Label(S(600, 915, 200, 100), Version, BuildTextStyle);
@@ -143,7 +143,7 @@ Routine ModeSelectScriptOld::LoadAfterPause() {
 
 void ModeSelectScriptOld::OnGUI() {
   GUI::contentColor = Color::Black();
-  GUI::skin = guiSkin;
+  GUI::skin = &guiSkin;
   GUI::DrawTexture(S(0, 0, 768, 1024), BgTexture);
   if (gameLoading) {
     GUI::contentColor = Color::White();

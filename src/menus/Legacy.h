@@ -11,7 +11,7 @@
 class MenuScript : public Component {
 public:
   GUIStyle BuildTextStyle, TextStyle, DescsTextStyle;
-  const GUISkin* guiSkin = nullptr;
+  GUISkin guiSkin = GUISkin::Default();  ///< given in the scene as an object of styles
   std::vector<const Texture*> MenuTextures;  ///< 0 background, 1 title
   bool SoundEnabled = true;
   bool HighPerformanceMode = false;
@@ -52,7 +52,7 @@ private:
 class ModeSelectScriptOld : public Component {
 public:
   GUIStyle TextStyle;
-  const GUISkin* guiSkin = nullptr;
+  GUISkin guiSkin = GUISkin::Default();  ///< given in the scene as an object of styles
   bool AutoCrashModeEnabled = true, AutoModeEnabled = true, PoliceModeEnabled = true, PoliticianModeEnabled = true,
        ObstacleModeEnabled = true;
   const Texture* BgTexture = nullptr;

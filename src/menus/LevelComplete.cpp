@@ -88,7 +88,7 @@ Routine Level1CompleteScript::LoadAfterPause() {
 
 void Level1CompleteScript::OnGUI() {
   GUI::contentColor = Color::Black();
-  if (guiSkin) GUI::skin = guiSkin;
+  GUI::skin = &guiSkin;
   GUI::DrawTexture(ScaledRect::scaledRect(0, 0, 768, 1024), BgTexture);
   if (gameLoading) {
     GUI::contentColor = Color::White();
@@ -113,7 +113,7 @@ void Level1CompleteScript::OnGUI() {
   };
   const Page pages[5] = {{nullptr, 4}, {&ObstacleModeEnabled, 3}, {&AutoModeEnabled, 4},
                          {&PoliticianModeEnabled, 6}, {&PoliceModeEnabled, 5}};
-  const GUISkin& skin = guiSkin ? *guiSkin : GUISkin::Default();
+  const GUISkin& skin = guiSkin;
   const GUIStyle& playStyle = skin.GetStyle("PlayMode");
   for (int i = 0; i < 5; ++i) {
     const bool pressed = GUI::Button(ScaledRect::scaledRect(leftX + 176 + 768.f * float(i), 660, 416, 316), "", playStyle);

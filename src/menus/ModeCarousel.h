@@ -10,7 +10,7 @@
 class ModeCarousel : public Component {
 public:
   GUIStyle TextStyle, DescTextStyle;
-  const GUISkin* guiSkin = nullptr;
+  GUISkin guiSkin = GUISkin::Default();  ///< given in the scene as an object of styles
   bool AutoCrashModeEnabled = true, AutoModeEnabled = true, PoliceModeEnabled = true, PoliticianModeEnabled = true,
        ObstacleModeEnabled = true;
   float leftX = 0;
