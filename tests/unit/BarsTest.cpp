@@ -58,7 +58,8 @@ protected:
       RegisterClass<BarDrawer>("BarsTestDrawer");
       Registry::Get().Finalize();
     }
-    EngineTest::SetUp();  // scene 3 is loaded
+    EngineTest::SetUp();
+    scene().index = 3;  // the bars' maxima follow the loaded scene: stand in for the auto-rickshaw level
     Screen::SetSize(768, 1024);
   }
   BarDrawer& Drawer(std::function<void()> draw) {
