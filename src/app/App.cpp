@@ -4,15 +4,20 @@
 
 #include <cstdio>
 
+#include "app/Autopilot.h"
 #include "app/Game.h"
 #include "app/ScenarioRunner.h"
 #include "engine/AssetDir.h"
 #include "engine/DevHooks.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/Engine.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/render/Screenshot.h"
 #include "engine/sdl/SdlBackend.h"
+#include "platform/Clipboard.h"
 #include "platform/Log.h"
+#include "platform/ScreenCapture.h"
+#include "platform/Texture.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
@@ -33,6 +38,17 @@ bool LoadStartScene(Engine& engine, const std::string& scene) {
   return *end == '\0' ? engine.LoadNow(int(index)) : engine.LoadNow(scene);
 }
 
+/// What an unattended run did, for `./play` on a machine without a display.
+void PrintDemoReport(Engine& engine, const Autopilot& pilot, long frames) {
+  std::printf("Tilt Highway demo: %ld frames (%.1f s of play)\n", frames, frames / 60.0);
+  std::printf("  autopilot: %ld frames driven, %ld taps on buttons, %d scene changes, %d levels won\n",
+              pilot.stats.framesDriven, pilot.stats.taps, pilot.stats.scenesVisited, pilot.stats.levelsWon);
+  std::printf("  ended in scene %d \"%s\"\n", engine.scene().index, engine.scene().name.c_str());
+  std::string v;
+  for (const char* key : {"GameOverBy", "CurrentGameLevel", "Score", "AutoModeScore", "TaxiModeScore"})
+    if (Prefs::Describe(key, v)) std::printf("  saved %s = %s\n", key, v.c_str());
+}
+
 }  // namespace
 
 int RunApp(const AppOptions& o) {
@@ -48,11 +64,18 @@ int RunApp(const AppOptions& o) {
 
   Engine engine;
   InstallSystems(engine);
+  auto pilot = std::make_unique<Autopilot>();
+  Autopilot* autopilot = pilot.get();
+  autopilot->enabled = o.autopilot;
+  engine.AddSystem(std::move(pilot));
+  DevHooks::Get().autopilot = [autopilot](bool on) { autopilot->enabled = on; };
   auto headless = std::make_unique<HeadlessBackend>();
   HeadlessBackend* backend = headless.get();
   engine.SetBackend(std::move(headless));
 
   InstallScreenshotHook();
+  ScreenCapture::SetSource([&engine](Texture& into) { engine.backend().CaptureScreen(into); });
+  Clipboard::SetSink([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
   if (!o.script.empty()) return RunScenario(engine, *backend, o.script);
 
   // The window, unless asked to run headless; without a video device the game runs headless.
@@ -62,7 +85,10 @@ int RunApp(const AppOptions& o) {
     wo.width = int(Settings::GetNumber("video.width", wo.width));
     wo.height = int(Settings::GetNumber("video.height", wo.height));
     std::string why;
-    if (auto window = SdlBackend::Create(wo, why)) engine.SetBackend(std::move(window));
+    if (auto window = SdlBackend::Create(wo, why)) {
+      engine.SetBackend(std::move(window));
+      audio::EnableDevice(true);  // silent but running when there is no device
+    }
     else std::fprintf(stderr, "tilt-highway: %s; running without a window\n", why.c_str());
   }
 
@@ -70,10 +96,12 @@ int RunApp(const AppOptions& o) {
     std::fprintf(stderr, "tilt-highway: %s\n", engine.lastError().c_str());
     return 2;
   }
-  for (long f = 0; (o.frames < 0 || f < o.frames) && !engine.quitRequested; ++f) {
+  long frames = 0;
+  for (; (o.frames < 0 || frames < o.frames) && !engine.quitRequested; ++frames) {
     if (!engine.backend().PollInput()) break;
     engine.Frame(engine.backend().FrameTime());
   }
+  if (o.demoReport) PrintDemoReport(engine, *autopilot, frames);
   if (!o.screenshot.empty() && !DevHooks::Get().screenshot(o.screenshot)) {
     std::fprintf(stderr, "tilt-highway: cannot write %s\n", o.screenshot.c_str());
     return 1;

@@ -15,6 +15,7 @@ struct AppOptions {
   bool fullscreen = false;
   bool windowed = false;
   bool verbose = false;
+  bool demoReport = false;  ///< print what the autopilot did at the end
 };
 
 /// Runs the game (or a scenario script) and returns the process exit status.

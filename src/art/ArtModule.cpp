@@ -1,5 +1,6 @@
 #include "app/Modules.h"
 #include "art/Catalog.h"
+#include "art/sound/Sounds.h"
 #include "platform/Texture.h"
 
 namespace art {
@@ -40,4 +41,5 @@ void DeclareArt() {
   if (declared) return;
   declared = true;
   for (const art::Entry& e : art::Catalog()) Assets::Get().Declare(e.type, e.name, e.make);
+  DeclareSounds();
 }

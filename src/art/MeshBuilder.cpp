@@ -52,9 +52,10 @@ void MeshBuilder::Emit(const Vector3* p, int n, const Paint& paint, bool flip) {
   std::array<Vector2, 64> st{};
   for (int i = 0; i < n; ++i) {
     const Vector3 q = p[i];
+    // The world is left-handed (x right, y up, z ahead): looking at a +z face from outside, +x is on the left.
     if (a.y >= a.x && a.y >= a.z) st[i] = ln.y > 0 ? Vector2(q.x, q.z) : Vector2(q.x, -q.z);
-    else if (a.x >= a.z) st[i] = ln.x > 0 ? Vector2(-q.z, q.y) : Vector2(q.z, q.y);
-    else st[i] = ln.z > 0 ? Vector2(q.x, q.y) : Vector2(-q.x, q.y);
+    else if (a.x >= a.z) st[i] = ln.x > 0 ? Vector2(q.z, q.y) : Vector2(-q.z, q.y);
+    else st[i] = ln.z > 0 ? Vector2(-q.x, q.y) : Vector2(q.x, q.y);
   }
   Vector2 lo = st[0], hi = st[0];
   for (int i = 1; i < n; ++i) {
@@ -81,7 +82,9 @@ void MeshBuilder::Emit(const Vector3* p, int n, const Paint& paint, bool flip) {
       out.normal = nrm;
       mesh_.vertices.push_back(out);
     }
-    mesh_.indices.insert(mesh_.indices.end(), {base, base + 1, base + 2});
+    // In the left-handed world a right-handed cross product points inwards for a face wound
+    // counter-clockwise as seen from outside; hence the outward normal and the reversed order.
+    mesh_.indices.insert(mesh_.indices.end(), {base, base + 2, base + 1});
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 /// Low-poly modelling from flat-shaded primitives. Every face gets its own vertices, so normals stay
 /// crisp and each face carries one colour and one rectangle of the texture it may be painted with.
+/// Faces are wound counter-clockwise as seen from outside in the game's left-handed world.
 #include <array>
 #include <vector>
 

@@ -35,8 +35,8 @@ void Ground(Mesh& m, const std::vector<float>& xs, float z0, float z1, int zStep
   for (int j = 0; j < zSteps; ++j)
     for (int i = 0; i + 1 < nx; ++i) {
       const uint32_t a = base + uint32_t(j * nx + i), b = a + 1, c = a + uint32_t(nx), d = c + 1;
-      // Counter-clockwise seen from above.
-      m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
+      // Counter-clockwise seen from above in the left-handed world.
+      m.indices.insert(m.indices.end(), {a, b, c, b, d, c});
     }
 }
 
@@ -343,8 +343,8 @@ std::unique_ptr<Mesh> SkyDome() {
       const uint32_t base = uint32_t(m->vertices.size());
       for (const Vertex& v : q) m->vertices.push_back(v);
       // Wound to face the centre; the top row meets in one point, so it needs one triangle per side.
-      m->indices.insert(m->indices.end(), {base, base + 1, base + 2});
-      if (r + 1 < rings) m->indices.insert(m->indices.end(), {base, base + 2, base + 3});
+      m->indices.insert(m->indices.end(), {base, base + 2, base + 1});
+      if (r + 1 < rings) m->indices.insert(m->indices.end(), {base, base + 3, base + 2});
     }
   return Done(std::move(m));
 }

@@ -104,6 +104,12 @@ Cabin Car(MeshBuilder& b, const CarShape& s, const CarPaints& p, bool cabinWindo
   return cab;
 }
 
+// The game puts some vehicles at a fixed height above the road (the taxi at 0.16 when it is reset,
+// the politician's car at 0.2 when the convoy is released): their origin sits that far above the wheels.
+void RaiseOrigin(Mesh& m, float height) {
+  for (Vertex& v : m.vertices) v.position.y -= height;
+}
+
 std::unique_ptr<Mesh> Done(std::unique_ptr<Mesh> m) {
   Finish(*m);
   return m;
@@ -192,6 +198,9 @@ std::unique_ptr<Mesh> Rickshaw() {
   b.Taper({0, 1.12f, -0.26f}, {0.92f, 1.34f}, {0.78f, 1.22f}, 0.08f, -0.02f, AllFaces(yellow));
   b.Taper({0, 1.2f, -0.27f}, {0.78f, 1.22f}, {0.5f, 1.04f}, 0.06f, -0.02f, AllFaces(Mul(yellow, 1.04f)));
   b.Box({0, 0.86f, -0.93f}, {0.9f, 0.56f, 0.04f}, yellow);  // rear hood panel
+  b.Box({0, 0.92f, -0.955f}, {0.56f, 0.2f, 0.012f}, kGlass);  // little rear window
+  b.Box({0, 0.7f, -0.955f}, {0.9f, 0.05f, 0.012f}, kRickshawGreen);
+  for (float x : {-0.2f, 0.f, 0.2f}) b.Box({x, 1.06f, -0.955f}, {0.1f, 0.04f, 0.012f}, kSirenRed);  // painted flowers
   for (float x : {-0.43f, 0.43f}) {
     b.Box({x, 0.83f, 0.38f}, {0.035f, 0.62f, 0.035f}, dark);
     b.Box({x, 0.8f, -0.25f}, {0.03f, 0.65f, 0.03f}, dark);
@@ -240,6 +249,7 @@ std::unique_ptr<Mesh> Taxi() {
   for (int i = 0; i < 8; ++i)
     for (float x : {-0.505f, 0.505f})
       b.Box({x, 0.36f + (i % 2) * 0.05f, -0.6f + i * 0.14f}, {0.012f, 0.05f, 0.14f}, kTaxiYellow);
+  RaiseOrigin(*m, 0.16f);
   Finish(*m);
   OrientForRest(*m, rest::kTaxi);
   return m;
@@ -385,6 +395,7 @@ std::unique_ptr<Mesh> PoliticianCar() {
     const Vector3 q[4] = {{fx, y0, fz}, {fx, y0, fz - fl}, {fx, y1, fz - fl}, {fx, y1, fz}};
     b.TwoSided(q, 4, band[i], band[i]);
   }
+  RaiseOrigin(*m, 0.2f);
   return Done(std::move(m));
 }
 

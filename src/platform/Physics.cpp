@@ -120,6 +120,7 @@ bool Raycast(Vector3 origin, Vector3 direction, float maxDistance) {
 Vector3 gravity() { return {0, -9.81f, 0}; }
 
 void SetCaster(Caster* caster) { L().caster = caster; }
+Caster* CurrentCaster() { return L().caster; }
 const std::vector<Rigidbody*>& AllRigidbodies() { return L().bodies; }
 const std::vector<Collider*>& AllColliders() { return L().colliders; }
 

@@ -28,7 +28,8 @@ inline constexpr int FreezeAll = FreezePosition | FreezeRotation;
 }  // namespace RigidbodyConstraints
 
 /// A body moved by the simulation (or, when kinematic, by its transform). Colliders on its object and on
-/// children without a body of their own make up its shape.
+/// children without a body of their own make up its shape. It has no off switch of its own (`enabled` is not
+/// looked at): deactivate its object to take it out.
 class Rigidbody : public Component {
 public:
   Rigidbody();
@@ -44,7 +45,7 @@ public:
   /// RigidbodyConstraints bits.
   int constraints = RigidbodyConstraints::None;
 
-  /// World-space velocity as of the last physics step, or as last set.
+  /// World-space velocity as of the last physics step, or as last set (a kinematic body keeps what was set).
   Vector3 velocity() const { return velocity_; }
   void setVelocity(Vector3 v);
   /// Radians per second about world axes.
@@ -55,6 +56,8 @@ public:
   /// Moves the body to `position` during the next physics step (a kinematic body sweeps there and pushes what
   /// it meets on the way).
   void MovePosition(Vector3 position);
+  /// Dynamic bodies never sleep here; an idle kinematic one (which otherwise rests until it moves) stays
+  /// awake through the next step.
   void WakeUp();
 
   static void Reflect(TypeBuilder<Rigidbody>& t);
@@ -127,7 +130,11 @@ struct ContactPoint {
   float separation = 0;
 };
 
-/// What OnCollisionEnter receives: the other side of the contact.
+/// What OnCollisionEnter receives: the other side of the contact. Collisions and trigger contacts are reported
+/// once, in the physics step in which a pair starts touching, to every started component of the object on
+/// each side (the object carrying the Rigidbody when the collider sits on a child), enabled or not, as
+/// common engines do. A pair of solid colliders reports only when one side has a non-kinematic Rigidbody; a
+/// trigger contact needs a Rigidbody (kinematic or not) on either side.
 struct Collision {
   static constexpr int kMaxContacts = 8;
   /// The object carrying the other side's Rigidbody, or the other collider's object when it has none.
@@ -152,7 +159,8 @@ struct RaycastHit {
 
 namespace Physics {
 /// Casts a ray against every collider that is not a trigger; poses set on transforms since the last
-/// physics step count. A collider that contains the origin is not hit.
+/// physics step count, and colliders switched off or destroyed since then are passed by (colliders switched
+/// on since then join at the next step). A collider that contains the origin is not hit.
 bool Raycast(Vector3 origin, Vector3 direction, RaycastHit& hit,
              float maxDistance = std::numeric_limits<float>::infinity());
 bool Raycast(Vector3 origin, Vector3 direction, float maxDistance = std::numeric_limits<float>::infinity());
@@ -166,6 +174,7 @@ public:
   virtual bool Cast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit) = 0;
 };
 void SetCaster(Caster* caster);
+Caster* CurrentCaster();
 /// Every live body and collider of the process, in no particular order.
 const std::vector<Rigidbody*>& AllRigidbodies();
 const std::vector<Collider*>& AllColliders();

@@ -42,6 +42,7 @@ struct Slot {
 };
 
 struct Pool {
+  Pool() { slots.reserve(64); }  // room for every tween the game runs at once, taken at start-up
   std::vector<Slot> slots;
   uint32_t nextId = 1;
   uint64_t tick = 0;

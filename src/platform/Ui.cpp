@@ -113,11 +113,12 @@ Rect RectTransform::rect() const {
 }
 
 void RectTransform::SyncFromTransform() const {
-  // The transform moved since the anchored position was last written: it is the truth now.
-  if (syncedVersion_ == kNeverSynced || transform().version() == syncedVersion_) return;
+  // The transform moved since the anchored position was last applied: it is the truth now.
+  if (!synced_) return;
   const Vector3 lp = transform().localPosition();
-  anchoredPosition_ = Vector2(lp.x, lp.y) - AnchorPoint();
-  syncedVersion_ = transform().version();
+  if (lp.x == lastLocal_.x && lp.y == lastLocal_.y) return;
+  lastLocal_ = Vector2(lp.x, lp.y);
+  anchoredPosition_ = lastLocal_ - AnchorPoint();
 }
 
 Vector2 RectTransform::anchoredPosition() const {
@@ -131,21 +132,32 @@ void RectTransform::setAnchoredPosition(Vector2 p) {
   const Vector2 at = AnchorPoint() + p;
   Transform& tf = transform();
   tf.setLocalPosition(Vector3(at, tf.localPosition().z));
-  syncedVersion_ = tf.version();
+  const Vector3 lp = tf.localPosition();
+  lastLocal_ = Vector2(lp.x, lp.y);
+  synced_ = true;
 }
 
 void RectTransform::Awake() {
-  if (syncedVersion_ == kNeverSynced) syncedVersion_ = transform().version();
+  // Until now the scene data's anchored position (or its default) stands; from now on moves count.
+  if (synced_) return;
+  const Vector3 lp = transform().localPosition();
+  lastLocal_ = Vector2(lp.x, lp.y);
+  synced_ = true;
 }
 
 void RectTransform::Layout() {
-  if (gameObject().GetComponent<Canvas>()) return;  // a canvas places itself over the screen
+  // A root canvas places itself over the screen; a canvas inside another is an element of it.
+  const Transform* parent = transform().parent();
+  const bool underRect = parent && parent->gameObject().GetComponent<RectTransform>();
+  if (!underRect && gameObject().GetComponent<Canvas>()) return;
   SyncFromTransform();
   Transform& tf = transform();
   const Vector3 lp = tf.localPosition();
   const Vector2 at = AnchorPoint() + anchoredPosition_;
   if (lp.x != at.x || lp.y != at.y) tf.setLocalPosition(Vector3(at, lp.z));
-  syncedVersion_ = tf.version();
+  const Vector3 now = tf.localPosition();
+  lastLocal_ = Vector2(now.x, now.y);
+  synced_ = true;
 }
 
 void RectTransform::GetWorldCorners(Vector3 out[4]) const {
@@ -192,7 +204,8 @@ void Canvas::Reflect(TypeBuilder<Canvas>& t) {
   t.field("referenceResolution", &Canvas::referenceResolution)
       .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
       .field("sortingOrder", &Canvas::sortingOrder)
-      .readonly<float>("scaleFactor", [](Canvas& c) { return c.scaleFactor(); });
+      .readonly<float>("scaleFactor", [](Canvas& c) { return c.scaleFactor(); })
+      .op("LayoutNow", &Canvas::LayoutNow);
 }
 
 float Canvas::scaleFactor() const {
@@ -206,15 +219,36 @@ float Canvas::scaleFactor() const {
 }
 
 void Canvas::FitScreen() {
+  // A screen-space canvas ignores the objects it hangs under: its world pose is the screen's.
   Transform& tf = transform();
   const float w = float(Screen::width()), h = float(Screen::height()), s = scaleFactor();
-  const Vector3 pos(w * 0.5f, h * 0.5f, 0), scale(s, s, 1);
-  if (tf.localPosition() != pos) tf.setLocalPosition(pos);
-  if (tf.localScale() != scale) tf.setLocalScale(scale);
+  const Vector3 pos(w * 0.5f, h * 0.5f, 0);
+  Vector3 scale(s, s, 1);
+  if (const Transform* parent = tf.parent()) {
+    const Vector3 ps = parent->lossyScale();
+    for (int i = 0; i < 3; ++i) scale[i] = std::fabs(ps[i]) > 1e-6f ? scale[i] / ps[i] : scale[i];
+  }
+  if (glm::length(tf.position() - pos) > 1e-3f) tf.setPosition(pos);
+  const Quaternion q = tf.rotation();
+  if (std::fabs(q.w) < 1 - 1e-6f) tf.setRotation(Quaternion(1, 0, 0, 0));
+  if (glm::length(tf.localScale() - scale) > 1e-6f) tf.setLocalScale(scale);
   if (RectTransform* rt = GetComponent<RectTransform>()) {
     rt->anchorMin = rt->anchorMax = rt->pivot = Vector2(0.5f);
     rt->sizeDelta = Vector2(w / s, h / s);
   }
+}
+
+namespace {
+void LayoutTree(GameObject& go) {
+  if (RectTransform* rt = go.GetComponent<RectTransform>()) rt->Layout();
+  const auto& kids = go.transform().children();
+  for (size_t i = 0; i < kids.size(); ++i) LayoutTree(kids[i]->gameObject());
+}
+}  // namespace
+
+void Canvas::LayoutNow() {
+  FitScreen();
+  LayoutTree(gameObject());
 }
 
 // ---- Graphics
@@ -302,7 +336,11 @@ float Slider::normalizedValue() const {
 // ---- Button
 
 void Button::Reflect(TypeBuilder<Button>& t) {
-  t.field("onClick", &Button::onClick).field("interactable", &Button::interactable).op("Click", &Button::Click);
+  t.field("onClick", &Button::onClick)
+      .field("interactable", &Button::interactable)
+      .field("pressedColor", &Button::pressedColor)
+      .field("disabledColor", &Button::disabledColor)
+      .op("Click", &Button::Click);
 }
 
 void Button::Click() {

@@ -79,8 +79,9 @@ private:
   Vector2 AnchorPoint() const;
   void SyncFromTransform() const;
   mutable Vector2 anchoredPosition_{0, 0};
-  mutable uint32_t syncedVersion_ = kNeverSynced;
-  static constexpr uint32_t kNeverSynced = 0xffffffffu;
+  // The local position last written or seen: a different one means someone moved the transform.
+  mutable Vector2 lastLocal_{0, 0};
+  mutable bool synced_ = false;
 };
 
 /// Root of a screen-space UI: its rectangle covers the screen; its scale factor maps the reference
@@ -94,6 +95,10 @@ public:
   float scaleFactor() const;
   /// Puts the canvas over the screen (the UI system runs it every frame).
   void FitScreen();
+  /// Fits the screen and lays out every element under the canvas now.
+  void LayoutNow();
+  /// Lays out at creation, so that elements have their screen places before the scene starts.
+  void Awake() override { LayoutNow(); }
   static void Reflect(TypeBuilder<Canvas>& t);
 };
 
@@ -167,6 +172,9 @@ class Button : public Component {
 public:
   std::vector<UiCall> onClick;
   bool interactable = true;
+  /// Tints of the button's own image while held down and while not interactable.
+  Color pressedColor = Color(0.78f, 0.78f, 0.78f, 1);
+  Color disabledColor = Color(0.78f, 0.78f, 0.78f, 0.5f);
   /// Runs the bound calls (what a press and release on the button does).
   void Click();
   static void Reflect(TypeBuilder<Button>& t);

@@ -241,7 +241,7 @@ TEST_F(AdsTest, AnAdvertClosedAfterItsOwnerIsGoneDoesNothing) {
   Frames(1);
   ASSERT_NE(network->onScreen(), nullptr);
   // The scene is left while the advert is on screen: its owner and the advert object go with it.
-  ASSERT_TRUE(engine->LoadNow(3));
+  ASSERT_TRUE(engine->LoadNow("EngineTest"));
   listener = nullptr;
   Frames(1);
   ASSERT_NE(network->onScreen(), nullptr) << "the advert stays until the player closes it";

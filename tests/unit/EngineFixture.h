@@ -15,7 +15,7 @@ protected:
     engine = std::make_unique<Engine>();
     InstallSystems(*engine);
     engine->SetBackend(std::make_unique<HeadlessBackend>());
-    ASSERT_TRUE(engine->LoadNow(3)) << engine->lastError();
+    ASSERT_TRUE(engine->LoadNow("EngineTest")) << engine->lastError();
   }
   void TearDown() override { engine.reset(); }
   Scene& scene() { return engine->scene(); }

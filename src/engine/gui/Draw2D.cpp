@@ -34,6 +34,8 @@ void RecordText(const Frame2D& f, Rect r, std::string_view text, const Font* fon
   c.corners[1] = f.Map({bx + bw, by});
   c.corners[2] = f.Map({bx + bw, by + bh});
   c.corners[3] = f.Map({bx, by + bh});
+  // Every slot gets room for a line of text once, so that texts moving between slots allocate nothing.
+  if (c.text.capacity() < 64) c.text.reserve(64);
   c.text.assign(text.data(), text.size());
   c.font = font;
   c.fontSize = screenSize;

@@ -18,6 +18,11 @@ namespace {
 /// Tweens, the retained UI (pointer routing and drawing) and the immediate-mode GUI passes.
 class UiSystem : public System {
 public:
+  UiSystem() {
+    canvases_.reserve(16);
+    elements_.reserve(512);
+    guiComponents_.reserve(64);
+  }
   const char* name() const override { return "UI"; }
 
   void AfterUpdate(Scene&, float dt) override { Tween::Advance(dt); }
@@ -62,8 +67,10 @@ private:
       c->FitScreen();
       canvases_.push_back(c);
     }
-    std::stable_sort(canvases_.begin(), canvases_.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+    // Insertion sort: stable, and unlike std::stable_sort it needs no buffer.
+    for (size_t i = 1; i < canvases_.size(); ++i)
+      for (size_t k = i; k > 0 && canvases_[k - 1]->sortingOrder > canvases_[k]->sortingOrder; --k)
+        std::swap(canvases_[k - 1], canvases_[k]);
   }
 
   void Visit(GameObject& go) {
@@ -82,12 +89,15 @@ private:
 
   // ---- pointer routing
 
+  /// Whether the element takes the pointer (and so hides what lies below it).
   static bool Targets(const GameObject& go) {
     for (const auto& up : go.components()) {
       const Component* c = up.get();
       if (!c->alive() || !c->enabled) continue;
       if (const auto* g = dynamic_cast<const Graphic*>(c); g && g->raycastTarget) return true;
       if (const auto* s = dynamic_cast<const Slider*>(c); s && s->interactable) return true;
+      // Controls take presses over their rectangle even without a picture of their own.
+      if (dynamic_cast<const Button*>(c) || (c->type()->hooks & kHookPointerDown)) return true;
     }
     return false;
   }
@@ -183,7 +193,14 @@ private:
     return {s->rect.x / tw, 1 - (s->rect.y + s->rect.height) / th, s->rect.width / tw, s->rect.height / th};
   }
 
-  static void DrawImage(const Image& img, const Frame2D& f, Rect r) {
+  static Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+  void DrawImage(const Image& img, const Frame2D& f, Rect r) const {
+    Color color = img.color;
+    if (const Button* b = img.GetComponent<Button>(); b && b->enabled) {
+      if (!b->interactable) color = Mul(color, b->disabledColor);
+      else if (pressed_.get() == b) color = Mul(color, b->pressedColor);
+    }
     const Texture* tex = img.sprite ? img.sprite->texture : nullptr;
     Rect uv = SpriteUV(img.sprite);
     if (img.preserveAspect && img.sprite) {
@@ -194,7 +211,7 @@ private:
         r = {r.x + (r.width - s.x * k) * 0.5f, r.y + (r.height - s.y * k) * 0.5f, s.x * k, s.y * k};
       }
     }
-    RecordQuad(f, r, tex, uv, img.color);
+    RecordQuad(f, r, tex, uv, color);
   }
 
   static void DrawSlider(const Slider& s, const Frame2D& f, Rect r) {

@@ -51,7 +51,8 @@ T* Live(Handle h) {
 }
 
 const TypeInfo* RigidbodyType() {
-  static const TypeInfo* t = TypeOf<Rigidbody>();
+  static const TypeInfo* t = nullptr;
+  if (!t) t = TypeOf<Rigidbody>();
   return t;
 }
 
@@ -68,7 +69,7 @@ Rigidbody* OwnerOf(const Collider& c) {
   return nullptr;
 }
 
-bool Takespart(const Component& c, const Scene& scene) {
+bool TakesPart(const Component& c, const Scene& scene) {
   const GameObject& go = c.gameObject();
   return c.alive() && go.alive() && go.scene() == &scene && go.activeInHierarchy();
 }
@@ -198,7 +199,7 @@ PhysicsWorld::PhysicsWorld() {
 }
 
 PhysicsWorld::~PhysicsWorld() {
-  Physics::SetCaster(nullptr);
+  if (Physics::CurrentCaster() == this) Physics::SetCaster(nullptr);
   for (size_t i = 0; i < parts_.size(); ++i)
     if (parts_[i].id) Free(int(i));
   world_.reset();
@@ -237,6 +238,9 @@ int PhysicsWorld::Ensure(int& slot, Kind kind, Handle key) {
   }
   Part& p = parts_[s];
   p = Part{};
+  // Room for the colliders of a typical object, so that its first change during a run allocates nothing.
+  p.desc.reserve(4);
+  p.pending.reserve(4);
   p.id = nextId_++;
   p.kind = kind;
   p.key = key;
@@ -321,6 +325,15 @@ void PhysicsWorld::Build(Part& p) {
   } else {
     p.body->setCollisionShape(shape);
     p.seenVersion = ~0u;  // its offset from the object may have changed
+  }
+  if (p.kind == Kind::Body) {
+    // A body pushed hard may cover more than its own size in a step: sweep it then, so that it stops at the road
+    // instead of passing through.
+    float smallest = BT_LARGE_FLOAT;
+    for (const ShapeDesc& d : p.desc) smallest = std::min({smallest, d.halfExtents.x, d.halfExtents.y, d.halfExtents.z});
+    const bool sweep = !p.desc.empty();
+    p.body->setCcdMotionThreshold(sweep ? smallest : 0);
+    p.body->setCcdSweptSphereRadius(sweep ? smallest * 0.8f : 0);
   }
   p.compound = std::move(compound);  // the old shapes go only after the body no longer points at them
   p.shapes = std::move(shapes);
@@ -422,7 +435,7 @@ void PhysicsWorld::SyncStructure(Scene& scene) {
   }
   ++mark_;
   for (Rigidbody* rb : Physics::AllRigidbodies()) {
-    if (!Takespart(*rb, scene)) continue;
+    if (!TakesPart(*rb, scene)) continue;
     Part& p = parts_[Ensure(rb->bodySlot_, Kind::Body, rb->handle())];
     p.mark = mark_;
     p.follow = rb->gameObject().handle();
@@ -431,7 +444,7 @@ void PhysicsWorld::SyncStructure(Scene& scene) {
     p.changed = false;
   }
   for (Collider* c : Physics::AllColliders()) {
-    if (!c->enabled || !Takespart(*c, scene)) continue;
+    if (!c->enabled || !TakesPart(*c, scene)) continue;
     Rigidbody* rb = OwnerOf(*c);
     if (rb && !(rb->bodySlot_ >= 0 && rb->bodySlot_ < int(parts_.size()) && parts_[rb->bodySlot_].id &&
                 parts_[rb->bodySlot_].key == rb->handle() && parts_[rb->bodySlot_].mark == mark_))
@@ -549,6 +562,11 @@ void PhysicsWorld::ApplyRequests(Part& p, Rigidbody& rb) {
     if (rb.moveRequested_) SetPose(p, rb.movePosition_, Gl(ObjectPose(p).getRotation()), true);
   } else if (rb.moveRequested_) {
     SetPose(p, rb.movePosition_, Gl(ObjectPose(p).getRotation()), false);
+  }
+  if (rb.wakeRequested_) {
+    body.setDeactivationTime(0);
+    body.activate(true);
+    p.movedThisStep = true;  // an idle kinematic body stays awake through this step
   }
   p.movedByRequest = rb.moveRequested_ && p.kinematic;  // its transform takes the target after the step
   rb.velocitySet_ = rb.angularVelocitySet_ = rb.moveRequested_ = rb.wakeRequested_ = false;
@@ -728,28 +746,81 @@ void PhysicsWorld::SceneUnloading(Scene&) {
 // ---------------------------------------------------------------------------------------------------------
 // Ray casts.
 
-struct RayCallback : btCollisionWorld::RayResultCallback {
-  explicit RayCallback(PhysicsWorld& w) : world(w) {}
-  bool needsCollision(btBroadphaseProxy* proxy) const override {
-    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    return world.parts_[o->getUserIndex()].kind != PhysicsWorld::Kind::Trigger;
+namespace {
+
+/// Entry distance of a ray (unit direction) into a box centred at the origin, with the face normal; false when it
+/// misses, or starts inside (a collider that contains the origin is not hit).
+bool RayBox(const btVector3& o, const btVector3& d, const btVector3& h, float& t, btVector3& n) {
+  float enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
+  int axis = -1;
+  for (int i = 0; i < 3; ++i) {
+    if (std::fabs(d[i]) < 1e-9f) {
+      if (o[i] < -h[i] || o[i] > h[i]) return false;
+      continue;
+    }
+    float a = (-h[i] - o[i]) / d[i], b = (h[i] - o[i]) / d[i];
+    if (a > b) std::swap(a, b);
+    if (a > enter) enter = a, axis = i;
+    leave = std::min(leave, b);
+    if (enter > leave) return false;
   }
-  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-    if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-    const PhysicsWorld::Part& p = world.parts_[r.m_collisionObject->getUserIndex()];
-    const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
-    if (child < 0 || child >= int(p.desc.size())) return m_closestHitFraction;
-    // Whatever was switched off or destroyed since the last step no longer stops rays.
-    Collider* c = Live<Collider>(p.desc[child].collider);
-    if (!c || !c->enabled || !c->gameObject().alive() || !c->gameObject().activeInHierarchy()) return m_closestHitFraction;
-    m_closestHitFraction = r.m_hitFraction;
-    m_collisionObject = r.m_collisionObject;
-    collider = c;
-    normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-    return r.m_hitFraction;
+  if (axis < 0 || enter < 0) return false;
+  t = enter;
+  n.setValue(0, 0, 0);
+  n[axis] = d[axis] > 0 ? -1.f : 1.f;
+  return true;
+}
+
+bool RaySphere(const btVector3& o, const btVector3& d, float r, float& t, btVector3& n) {
+  const float c = o.length2() - r * r;
+  if (c <= 0) return false;  // starts inside
+  const float b = o.dot(d);
+  const float disc = b * b - c;
+  if (b > 0 || disc < 0) return false;
+  t = -b - std::sqrt(disc);
+  n = (o + d * t) / r;
+  return true;
+}
+
+}  // namespace
+
+/// Tests the shapes of every object whose bounds the ray crosses and keeps the nearest hit.
+struct RayCallback : btBroadphaseRayCallback {
+  RayCallback(PhysicsWorld& w, const btVector3& from, const btVector3& dir, float length)
+      : world(w), origin(from), direction(dir), best(length) {
+    for (int i = 0; i < 3; ++i) {
+      m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
+      m_signs[i] = m_rayDirectionInverse[i] < 0;
+    }
+    m_lambda_max = length;
+  }
+  bool process(const btBroadphaseProxy* proxy) override {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    const PhysicsWorld::Part& p = world.parts_[o->getUserIndex()];
+    if (p.kind == PhysicsWorld::Kind::Trigger || !p.inWorld) return true;
+    for (size_t k = 0; k < p.desc.size(); ++k) {
+      const PhysicsWorld::ShapeDesc& d = p.desc[k];
+      btTransform at = o->getWorldTransform();
+      if (p.desc.size() > 1) at = at * btTransform(Bt(d.rotation), Bt(d.offset));
+      const btTransform inv = at.inverse();
+      const btVector3 lo = inv * origin, ld = inv.getBasis() * direction;
+      float t;
+      btVector3 n;
+      const bool hitShape = d.shape == Collider::Shape::Sphere ? RaySphere(lo, ld, d.halfExtents.x, t, n)
+                                                               : RayBox(lo, ld, Bt(d.halfExtents), t, n);
+      if (!hitShape || t > best) continue;
+      // Whatever was switched off or destroyed since the last step no longer stops rays.
+      Collider* c = Live<Collider>(d.collider);
+      if (!c || !c->enabled || !c->gameObject().alive() || !c->gameObject().activeInHierarchy()) continue;
+      best = t;
+      collider = c;
+      normal = at.getBasis() * n;
+    }
+    return true;
   }
   PhysicsWorld& world;
+  btVector3 origin, direction;
+  float best;
   Collider* collider = nullptr;
   btVector3 normal{0, 0, 0};
 };
@@ -762,13 +833,12 @@ bool PhysicsWorld::Cast(Vector3 origin, Vector3 direction, float maxDistance, Ra
   if (scene_ != &Scenes::Active()) SyncStructure(Scenes::Active());
   SyncPoses(false);
   const float length = std::min(maxDistance, kMaxRayLength);
-  const btVector3 from = Bt(origin), to = Bt(origin + dir * length);
-  RayCallback cb(*this);
-  world_->rayTest(from, to, cb);
+  RayCallback cb(*this, Bt(origin), Bt(dir), length);
+  broadphase_->rayTest(Bt(origin), Bt(origin + dir * length), cb);
   if (!cb.collider) return false;
   if (hit) {
-    hit->distance = cb.m_closestHitFraction * length;
-    hit->point = origin + dir * hit->distance;
+    hit->distance = cb.best;
+    hit->point = origin + dir * cb.best;
     hit->normal = math::Normalized(Gl(cb.normal));
     hit->collider = cb.collider;
     hit->gameObject = &cb.collider->gameObject();

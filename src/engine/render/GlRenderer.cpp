@@ -9,6 +9,8 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/DrawList.h"
+#include "engine/gui/Draw2D.h"
+#include "platform/Font.h"
 #include "engine/render/Shaders.h"
 #include "platform/GameObject.h"
 #include "platform/Mesh.h"
@@ -48,7 +50,7 @@ struct GlRenderer::GpuTexture {
 
 struct GlRenderer::GpuMesh {
   const Mesh* owner = nullptr;
-  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLuint vao = 0, vbo = 0, ibo = 0, tangents = 0;
   GLsizei count = 0;
   bool indexed = false;
   uint32_t revision = 0;
@@ -64,6 +66,7 @@ struct GlRenderer::DrawItem {
   bool twoSided = false, flip = false;
   int mesh = 0;
   int order = 0;
+  int band = 0;
   float depth = 0;
   Matrix4 model{1};
   glm::mat3 normalMat{1};
@@ -114,6 +117,45 @@ GLuint samplerRepeat = 0, samplerClamp = 0;
 
 }  // namespace
 
+/// Per-vertex tangents (along the texture's u) with the handedness of v in w, for normal maps.
+static std::vector<Vector4> ComputeTangents(const Mesh& m) {
+  const size_t n = m.vertices.size();
+  std::vector<Vector3> tan(n, Vector3(0)), bit(n, Vector3(0));
+  auto tri = [&](uint32_t a, uint32_t b, uint32_t c) {
+    const Vertex &va = m.vertices[a], &vb = m.vertices[b], &vc = m.vertices[c];
+    const Vector3 e1 = vb.position - va.position, e2 = vc.position - va.position;
+    const Vector2 d1 = vb.uv - va.uv, d2 = vc.uv - va.uv;
+    const float det = d1.x * d2.y - d2.x * d1.y;
+    if (std::abs(det) < 1e-12f) return;
+    const float r = 1.f / det;
+    const Vector3 t = (e1 * d2.y - e2 * d1.y) * r, bt = (e2 * d1.x - e1 * d2.x) * r;
+    for (uint32_t i : {a, b, c}) {
+      tan[i] += t;
+      bit[i] += bt;
+    }
+  };
+  if (m.indices.empty())
+    for (size_t i = 0; i + 2 < n; i += 3) tri(uint32_t(i), uint32_t(i + 1), uint32_t(i + 2));
+  else
+    for (size_t i = 0; i + 2 < m.indices.size(); i += 3) tri(m.indices[i], m.indices[i + 1], m.indices[i + 2]);
+  std::vector<Vector4> out(n);
+  for (size_t i = 0; i < n; ++i) {
+    const Vector3 nn = math::Normalized(m.vertices[i].normal);
+    Vector3 t = tan[i] - nn * glm::dot(nn, tan[i]);
+    if (glm::dot(t, t) < 1e-12f) {  // no usable uv: any direction across the normal
+      t = glm::cross(nn, std::abs(nn.y) < 0.9f ? Vector3(0, 1, 0) : Vector3(1, 0, 0));
+    }
+    t = math::Normalized(t);
+    const float w = glm::dot(glm::cross(nn, t), bit[i]) < 0 ? -1.f : 1.f;
+    out[i] = Vector4(t, w);
+  }
+  return out;
+}
+
+namespace {
+
+}  // namespace
+
 GlRenderer::GlRenderer() = default;
 
 GlRenderer::~GlRenderer() {
@@ -127,6 +169,7 @@ GlRenderer::~GlRenderer() {
     if (m.vao) glDeleteVertexArrays(1, &m.vao);
     if (m.vbo) glDeleteBuffers(1, &m.vbo);
     if (m.ibo) glDeleteBuffers(1, &m.ibo);
+    if (m.tangents) glDeleteBuffers(1, &m.tangents);
   }
   const GLuint own[] = {white_, flatNormal_, softDot_, streak_, flake_};
   for (GLuint t : own)
@@ -149,7 +192,7 @@ bool GlRenderer::Init(std::string& error) {
   const std::string head = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
 
   auto build = [&](const char* vs, const char* fs, const char* defines, bool common) -> Program* {
-    const std::string vsrc = head + defines + vs;
+    const std::string vsrc = head + defines + shaders::kVertexFog + vs;
     const std::string fsrc = head + defines + (common ? shaders::kCommonFragment : "") + fs;
     GLuint v = CompileStage(GL_VERTEX_SHADER, vsrc, error);
     if (!v) return nullptr;
@@ -213,7 +256,7 @@ bool GlRenderer::Init(std::string& error) {
   if (!(specular_ = build(shaders::kMeshVertex, shaders::kMeshFragment, "#define BUMP\n#define SPECULAR\n", true)))
     return false;
   if (!(unlit_ = build(shaders::kMeshVertex, shaders::kMeshFragment, "#define UNLIT\n", true))) return false;
-  if (!(sky_ = build(shaders::kSkyVertex, shaders::kSkyFragment, "", true))) return false;
+  if (!(sky_ = build(shaders::kSkyVertex, shaders::kSkyFragment, "", false))) return false;
   if (!(particle_ = build(shaders::kParticleVertex, shaders::kParticleFragment, "", true))) return false;
   if (!(overlay_ = build(shaders::kOverlayVertex, shaders::kOverlayFragment, "", false))) return false;
 
@@ -357,6 +400,7 @@ int GlRenderer::MeshSlot(const Mesh* m) {
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
     glGenBuffers(1, &g.ibo);
+    glGenBuffers(1, &g.tangents);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
@@ -368,6 +412,9 @@ int GlRenderer::MeshSlot(const Mesh* m) {
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, uv));
     glEnableVertexAttribArray(3);
     glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, color));
+    glBindBuffer(GL_ARRAY_BUFFER, g.tangents);
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, sizeof(Vector4), nullptr);
     glBindVertexArray(0);
     m->gpuHandle = uint32_t(slot);
   }
@@ -386,6 +433,11 @@ int GlRenderer::MeshSlot(const Mesh* m) {
       glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m->indices.size() * sizeof(uint32_t)), m->indices.data(),
                    GL_STATIC_DRAW);
     g.count = !valid ? 0 : GLsizei(g.indexed ? m->indices.size() : m->vertices.size());
+    if (valid) {
+      const std::vector<Vector4> tangents = ComputeTangents(*m);
+      glBindBuffer(GL_ARRAY_BUFFER, g.tangents);
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(tangents.size() * sizeof(Vector4)), tangents.data(), GL_STATIC_DRAW);
+    }
     glBindVertexArray(0);
     // Bounds from the vertices themselves (the mesh's own may not have been computed).
     Vector3 lo(0), hi(0);
@@ -415,6 +467,7 @@ void GlRenderer::Evict() {
       glDeleteVertexArrays(1, &m.vao);
       glDeleteBuffers(1, &m.vbo);
       glDeleteBuffers(1, &m.ibo);
+      glDeleteBuffers(1, &m.tangents);
       m = GpuMesh{};
     }
 }
@@ -455,7 +508,7 @@ void GlRenderer::AddMeshDraw(const Mesh* mesh, const Material& mat, const Matrix
   const Material::Slot* main = mat.FindSlot("_MainTex");
   const Material::Slot* bump = mat.FindSlot("_BumpMap");
   it.tex0 = TextureName(main ? main->texture : nullptr);
-  it.repeat0 = main && (main->texture && main->texture->repeat || main->offset != Vector2(0) || main->scale != Vector2(1));
+  it.repeat0 = main && ((main->texture && main->texture->repeat) || main->offset != Vector2(0) || main->scale != Vector2(1));
   if (main) it.mainST = {main->scale.x, main->scale.y, main->offset.x, main->offset.y};
   if (it.program == bumped_ || it.program == specular_) {
     if (bump && bump->texture) {
@@ -476,7 +529,10 @@ void GlRenderer::AddMeshDraw(const Mesh* mesh, const Material& mat, const Matrix
   it.flip = det < 0;
   it.twoSided = transparent;
   it.order = order;
-  it.depth = glm::dot(center - camPos, center - camPos);
+  // Transparent: far to near by centre. Opaque: near to far by the far side of the bounds, so that
+  // large surfaces (road, ground) come after what stands on them and the depth test spares their pixels.
+  const float distance = glm::length(center - camPos);
+  it.depth = transparent ? distance : distance + radius;
   if (layered) layered_.push_back(it);
   else if (transparent) blended_.push_back(it);
   else opaque_.push_back(it);
@@ -497,6 +553,8 @@ void GlRenderer::Collect(Scene& scene, const Camera& cam) {
   static const TypeInfo* tLight = TypeOf<Light>();
   static const TypeInfo* tParticles = TypeOf<ParticleSystem>();
   static const TypeInfo* tAnimator = TypeOf<Animator>();
+  static const TypeInfo* tText = TypeOf<TextMesh>();
+  texts_.clear();
 
   for (const auto& o : scene.objects()) {
     GameObject* go = o.get();
@@ -504,6 +562,7 @@ void GlRenderer::Collect(Scene& scene, const Camera& cam) {
     MeshRenderer* mr = nullptr;
     SpriteRenderer* sr = nullptr;
     Animator* anim = nullptr;
+    TextMesh* text = nullptr;
     for (const auto& cp : go->components()) {
       Component* c = cp.get();
       if (!c->alive() || !c->enabled) continue;
@@ -511,6 +570,7 @@ void GlRenderer::Collect(Scene& scene, const Camera& cam) {
       if (t->IsA(tMesh)) mr = static_cast<MeshRenderer*>(c);
       else if (t->IsA(tSprite)) sr = static_cast<SpriteRenderer*>(c);
       else if (t->IsA(tAnimator)) anim = static_cast<Animator*>(c);
+      else if (t->IsA(tText)) text = static_cast<TextMesh*>(c);
       else if (t->IsA(tParticles)) emitters_.push_back(static_cast<ParticleSystem*>(c));
       else if (t->IsA(tLight)) {
         const Light* l = static_cast<Light*>(c);
@@ -529,9 +589,18 @@ void GlRenderer::Collect(Scene& scene, const Camera& cam) {
         }
       }
     }
-    if (!mr && !sr) continue;
+    if (!mr && !sr && !text) continue;
     Matrix4 model = go->transform().localToWorld();
     if (anim) model = model * anim->Pose();
+    if (text && !text->text.empty()) {
+      // 3D text takes the colour and the layer of a renderer beside it.
+      MeshRenderer* tint = mr;
+      if (!tint)
+        for (const auto& cp : go->components())
+          if (auto* r = dynamic_cast<MeshRenderer*>(cp.get())) tint = r;
+      texts_.push_back({text, model, tint ? tint->material.color : Color::White(),
+                        tint && tint->sortingLayerName != "Default"});
+    }
     if (mr && mr->mesh) {
       ++stats_.objects;
       AddMeshDraw(mr->mesh, mr->material, model, Color::White(), mr->sortingLayerName != "Default", mr->sortingOrder,
@@ -676,7 +745,7 @@ void GlRenderer::DrawSky(const Camera& cam) {
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(skyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDrawArrays(GL_TRIANGLES, 0, 6 * shaders::kSkyColumns * shaders::kSkyRows);
   ++stats_.drawCalls;
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
@@ -722,12 +791,15 @@ void GlRenderer::DrawScene(Scene& scene, int width, int height, float dt) {
   glDepthFunc(GL_LESS);
   glDisable(GL_BLEND);
 
+  // Near to far in coarse depth bands; within a band by program, textures and mesh to save state changes.
+  for (DrawItem& it : opaque_) it.band = int(it.depth / 8.f);
   std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
+    if (a.band != b.band) return a.band < b.band;
     if (a.program != b.program) return a.program < b.program;
     if (a.tex0 != b.tex0) return a.tex0 < b.tex0;
     if (a.tex1 != b.tex1) return a.tex1 < b.tex1;
     if (a.mesh != b.mesh) return a.mesh < b.mesh;
-    return a.depth < b.depth;  // near first: the depth test rejects more of what follows
+    return a.depth < b.depth;
   });
   DrawItems(opaque_, false);
   if (drawSky && !cam->orthographic) DrawSky(*cam);
@@ -850,8 +922,9 @@ void GlRenderer::DrawParticles(const Camera& cam) {
     GLuint tex;
     bool additive;
     size_t first, count;
+    bool onTop = false;
   };
-  Batch batches[64];
+  Batch batches[96];
   int nb = 0;
   const Quaternion camRot = cam.transform().rotation();
   const Vector3 right = camRot * Vector3(1, 0, 0), up = camRot * Vector3(0, 1, 0);
@@ -881,13 +954,13 @@ void GlRenderer::DrawParticles(const Camera& cam) {
         c.a *= std::min(1.f, t * 8.f);
         quad(p.position, side, along * 0.5f, c);
       } else if (sparks) {
-        const float s = p.size * (1 - t);
+        const float s = p.size * 0.5f * (1 - t);
         c.a *= 1 - t;
         const Vector3 along = p.velocity * 0.02f;
         quad(p.position, right * s + along * 0.3f, up * s + along, c);
       } else if (halo) {
         const float pulse = 0.8f + 0.2f * std::sin((p.age + p.seed) * 12.f);
-        const float s = p.size * pulse * (0.6f + 0.8f * t);
+        const float s = p.size * 0.5f * pulse * (0.6f + 0.8f * t);
         c.a *= std::sin(t * 3.14159f);
         quad(p.position, right * s, up * s, c);
       } else if (confetti) {
@@ -898,8 +971,9 @@ void GlRenderer::DrawParticles(const Camera& cam) {
         c.a *= std::min(1.f, (1 - t) * 4);
         quad(p.position, ax, ay, c);
       } else {
-        const float s = p.size * (1 + 1.6f * t);
+        const float s = p.size * 0.5f * (1 + 1.6f * t);
         c.a *= std::min(1.f, t * 10.f) * (1 - t) * (1 - t);
+        if (c.a < 0.01f) continue;
         quad(p.position, right * s, up * s, c);
       }
     }
@@ -907,6 +981,17 @@ void GlRenderer::DrawParticles(const Camera& cam) {
     stats_.particles += int(ps->particles.size());
     batches[nb++] = b;
   }
+  // 3D texts after the particles, those of other sorting layers last and over everything.
+  for (int pass = 0; pass < 2; ++pass)
+    for (const TextItem& t : texts_) {
+      if (t.onTop != (pass == 1) || nb == 96) continue;
+      const Font* font = t.text->font ? t.text->font : Font::Default();
+      if (!font) continue;
+      Batch b{TextureName(font->atlas()), false, particleVerts_.size(), 0, t.onTop};
+      AddTextQuads(t);
+      b.count = particleVerts_.size() - b.first;
+      if (b.count) batches[nb++] = b;
+    }
   if (particleVerts_.empty()) return;
 
   glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
@@ -925,13 +1010,59 @@ void GlRenderer::DrawParticles(const Camera& cam) {
   for (int i = 0; i < nb; ++i) {
     const Batch& b = batches[i];
     glBindTexture(GL_TEXTURE_2D, b.tex);
+    if (b.onTop) glDisable(GL_DEPTH_TEST);
     if (b.additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
     else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDrawArrays(GL_TRIANGLES, GLint(b.first), GLsizei(b.count));
     ++stats_.drawCalls;
   }
+  glEnable(GL_DEPTH_TEST);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glBindVertexArray(0);
+}
+
+void GlRenderer::AddTextQuads(const TextItem& item) {
+  const TextMesh& tm = *item.text;
+  const Font& font = tm.font ? *tm.font : *Font::Default();
+  const float size = tm.fontSize > 0 ? float(tm.fontSize) : 13.f;
+  const float scale = tm.characterSize * 0.1f;  // world units per pixel of the font size
+  if (!(std::abs(scale) > 0) || !std::isfinite(scale)) return;
+  font.BreakLines(tm.text, size, 0, lines_);
+  float bw = 0;
+  for (const Font::Line& l : lines_) bw = std::max(bw, l.width);
+  const float lineHeight = font.LineHeight(size), ascent = font.Ascent(size);
+  const float bh = lineHeight * float(lines_.size());
+  const std::string& a = tm.anchor;
+  const int row = a.rfind("Upper", 0) == 0 ? 0 : a.rfind("Lower", 0) == 0 ? 2 : 1;
+  const int col = a.find("Left") != std::string::npos ? 0 : a.find("Right") != std::string::npos ? 2 : 1;
+  const int align = tm.alignment == "Left" ? 0 : tm.alignment == "Right" ? 2 : 1;
+  const float ox = -bw * 0.5f * float(col), oy = -bh * 0.5f * float(row);
+  const Color c(tm.color.r * item.tint.r, tm.color.g * item.tint.g, tm.color.b * item.tint.b, tm.color.a * item.tint.a);
+  if (c.a <= 0.002f) return;
+  const uint8_t rgba[4] = {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+  // Layout runs x right, y down; the object's x-y plane has y up.
+  auto world = [&](float x, float y) { return Vector3(item.model * Vector4((ox + x) * scale, -(oy + y) * scale, 0, 1)); };
+  const std::string_view text = tm.text;
+  for (size_t li = 0; li < lines_.size(); ++li) {
+    const Font::Line& line = lines_[li];
+    float pen = (bw - line.width) * 0.5f * float(align);
+    const float baseline = float(li) * lineHeight + ascent;
+    for (size_t i = line.begin; i < line.end;) {
+      const uint32_t cp = Font::NextCodepoint(text, i);
+      Font::Placed g;
+      if (font.Place(cp, size, g)) {
+        const Vector3 p0 = world(pen + g.x0, baseline + g.y1), p1 = world(pen + g.x1, baseline + g.y1);
+        const Vector3 p2 = world(pen + g.x1, baseline + g.y0), p3 = world(pen + g.x0, baseline + g.y0);
+        const ParticleVertex v[6] = {{p0, {g.u0, 1 - g.v1}, {}}, {p1, {g.u1, 1 - g.v1}, {}}, {p2, {g.u1, 1 - g.v0}, {}},
+                                     {p0, {g.u0, 1 - g.v1}, {}}, {p2, {g.u1, 1 - g.v0}, {}}, {p3, {g.u0, 1 - g.v0}, {}}};
+        for (ParticleVertex x : v) {
+          std::memcpy(x.rgba, rgba, 4);
+          particleVerts_.push_back(x);
+        }
+      }
+      pen += font.Advance(cp, size);
+    }
+  }
 }
 
 // ---------------------------------------------------------------- the 2D layer
@@ -967,31 +1098,38 @@ void GlRenderer::DrawOverlay(const DrawList& list, int width, int height) {
     }
     open = false;
   };
+  auto emit = [&](const Vector2* corners, const Rect& uv, const uint8_t* rgba) {
+    const Vector2 t[4] = {{uv.x, 1 - uv.y}, {uv.x + uv.width, 1 - uv.y}, {uv.x + uv.width, 1 - (uv.y + uv.height)},
+                          {uv.x, 1 - (uv.y + uv.height)}};
+    for (int k : {0, 1, 2, 0, 2, 3}) {
+      OverlayVertex v{corners[k], t[k], {}};
+      std::memcpy(v.rgba, rgba, 4);
+      overlayVerts_.push_back(v);
+    }
+  };
   for (size_t i = 0; i < list.size(); ++i) {
     const DrawCommand& c = list[i];
-    if (c.type != DrawCommand::Quad) continue;  // text needs a font atlas
+    const bool text = c.type == DrawCommand::Text;
+    if (text && (!c.font || c.text.empty())) continue;
     // Clip rectangle in GL's bottom-left pixels, clamped to the screen.
     const float x0 = std::max(c.clip.x, 0.f), y0 = std::max(c.clip.y, 0.f);
     const float x1 = std::min(c.clip.x + c.clip.width, float(width)), y1 = std::min(c.clip.y + c.clip.height, float(height));
     if (!(x1 > x0 && y1 > y0)) continue;
     const int sx = int(std::floor(x0)), sw = int(std::ceil(x1)) - sx;
     const int sh = int(std::ceil(y1)) - int(std::floor(y0)), sy = height - int(std::ceil(y1));
-    const GLuint tex = TextureName(c.texture);
+    const GLuint tex = TextureName(text ? c.font->atlas() : c.texture);
     if (!open || tex != current.tex || sx != current.sx || sy != current.sy || sw != current.sw || sh != current.sh) {
       flush();
       current = Batch{tex, sx, sy, sw, sh, overlayVerts_.size(), 0};
       open = true;
     }
     const uint8_t rgba[4] = {Byte(c.color.r), Byte(c.color.g), Byte(c.color.b), Byte(c.color.a)};
-    const Rect& uv = c.uv;
-    const Vector2 t[4] = {{uv.x, 1 - uv.y}, {uv.x + uv.width, 1 - uv.y}, {uv.x + uv.width, 1 - (uv.y + uv.height)},
-                          {uv.x, 1 - (uv.y + uv.height)}};
-    const int order[6] = {0, 1, 2, 0, 2, 3};
-    for (int k : order) {
-      OverlayVertex v{c.corners[k], t[k], {}};
-      std::memcpy(v.rgba, rgba, 4);
-      overlayVerts_.push_back(v);
+    if (!text) {
+      emit(c.corners, c.uv, rgba);
+      continue;
     }
+    LayoutText(c, glyphs_);
+    for (const GlyphQuad& g : glyphs_) emit(g.corners, g.uv, rgba);
   }
   flush();
   if (!overlayVerts_.empty()) {

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "platform/Math.h"
+#include "engine/gui/Draw2D.h"
+#include "platform/Font.h"
 #include "platform/Rendering.h"
 
 class Scene;
@@ -69,6 +71,8 @@ private:
   void DrawSky(const Camera& cam);
   void SimulateParticles(ParticleSystem& ps, float dt);
   void DrawParticles(const Camera& cam);
+  struct TextItem;
+  void AddTextQuads(const TextItem& item);
   void Evict();
 
   std::vector<Program*> programs_;
@@ -96,6 +100,15 @@ private:
   std::vector<ParticleVertex> particleVerts_;
   std::vector<OverlayVertex> overlayVerts_;
   std::vector<OverlayBatch> overlayBatches_;
+  std::vector<GlyphQuad> glyphs_;
+  std::vector<Font::Line> lines_;
+  struct TextItem {
+    const TextMesh* text;
+    Matrix4 model;
+    Color tint;
+    bool onTop;
+  };
+  std::vector<TextItem> texts_;
   Material spriteMaterial_;
   Matrix4 viewProj_{1};
   Vector3 camPos_{0};

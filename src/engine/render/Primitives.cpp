@@ -106,9 +106,9 @@ std::unique_ptr<Mesh> Cylinder() {
     for (int s = 0; s < segments; ++s) {
       const uint32_t a = center + 1 + uint32_t(s), b = a + 1;
       if (cap) {
-        for (uint32_t i : {center, a, b}) m->indices.push_back(i);
-      } else {
         for (uint32_t i : {center, b, a}) m->indices.push_back(i);
+      } else {
+        for (uint32_t i : {center, a, b}) m->indices.push_back(i);
       }
     }
   }

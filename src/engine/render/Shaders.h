@@ -5,42 +5,10 @@ namespace shaders {
 
 inline constexpr int kMaxPointLights = 8;
 
-/// Meshes: Diffuse, BumpedDiffuse, BumpedSpecular, Unlit, Transparent (defines BUMP, SPECULAR, UNLIT).
-inline constexpr const char* kMeshVertex = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUV;
-layout(location = 3) in vec4 aColor;
-uniform mat4 uModel;
-uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
-uniform vec4 uColor;
-uniform vec4 uMainST;   // xy scale, zw offset
-uniform vec4 uBumpST;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUV;
-out vec2 vBumpUV;
-out vec4 vColor;
-void main() {
-  vec4 w = uModel * vec4(aPos, 1.0);
-  vWorld = w.xyz;
-  vNormal = uNormalMat * aNormal;
-  vUV = aUV * uMainST.xy + uMainST.zw;
-  vBumpUV = aUV * uBumpST.xy + uBumpST.zw;
-  vColor = aColor * uColor;
-  gl_Position = uViewProj * w;
-}
-)";
-
-/// Shared by the mesh and particle fragment shaders: fog and the sky gradient seen in reflections.
-inline constexpr const char* kCommonFragment = R"(
+/// Fog by distance from the camera, for the vertex shaders.
+inline constexpr const char* kVertexFog = R"(
 uniform vec3 uCamPos;
-uniform vec4 uFogColor;
 uniform vec4 uFogParams;  // x mode (0 off, 1 linear, 2 exp, 3 exp2), y density, z start, w end
-uniform vec3 uSkyTop;
-uniform vec3 uSkyHorizon;
-uniform vec3 uSkyGround;
 float FogFactor(float d) {
   int mode = int(uFogParams.x + 0.5);
   if (mode == 1) return clamp((uFogParams.w - d) / max(uFogParams.w - uFogParams.z, 1e-4), 0.0, 1.0);
@@ -48,9 +16,173 @@ float FogFactor(float d) {
   if (mode == 3) { float k = uFogParams.y * d; return exp(-k * k); }
   return 1.0;
 }
-vec3 ApplyFog(vec3 c, vec3 world) {
-  return mix(uFogColor.rgb, c, FogFactor(length(world - uCamPos)));
+)";
+
+/// Meshes: Diffuse, BumpedDiffuse, BumpedSpecular, Unlit, Transparent (defines BUMP, SPECULAR, UNLIT).
+/// Lighting and fog are worked out per vertex (cheap on software rasterisers); with a normal map the sun,
+/// and with SPECULAR the highlights and the reflection, per pixel.
+inline constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aTangent;  // xyz along u, w the handedness of v
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+uniform vec4 uColor;
+uniform vec4 uMainST;   // xy scale, zw offset
+uniform vec4 uBumpST;
+uniform vec3 uAmbient;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform int uPointCount;
+uniform vec4 uPointPos[8];    // xyz, w = range
+uniform vec3 uPointColor[8];  // colour × intensity
+#ifdef BUMP
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vTangent;
+out vec2 vBumpUV;
+out vec3 vLight;   // ambient + point lights
+#endif
+out vec2 vUV;
+out vec4 vColor;   // vertex colour × material colour (× the light, without a normal map)
+out float vFog;    // 1: no fog
+void main() {
+  vec4 w = uModel * vec4(aPos, 1.0);
+  vec3 n = normalize(uNormalMat * aNormal);
+  vUV = aUV * uMainST.xy + uMainST.zw;
+  vColor = aColor * uColor;
+#ifdef UNLIT
+  vec3 light = vec3(1.0);
+#else
+  vec3 light = uAmbient;
+#ifndef BUMP
+  light += uSunColor * max(dot(n, uSunDir), 0.0);
+#endif
+  for (int i = 0; i < 8; ++i) {
+    if (i >= uPointCount) break;
+    vec3 d = uPointPos[i].xyz - w.xyz;
+    float dist = length(d);
+    float q = min(dist / uPointPos[i].w, 1.0);
+    float att = (1.0 - q) * (1.0 - q) / (1.0 + 6.0 * q * q);
+    // Half-Lambert: low-poly faces turned away still catch some of a street light.
+    float ndl = dot(n, d / max(dist, 1e-4)) * 0.5 + 0.5;
+    light += uPointColor[i] * (att * ndl * ndl);
+  }
+#endif
+#ifdef BUMP
+  vWorld = w.xyz;
+  vNormal = n;
+  vTangent = vec4(mat3(uModel) * aTangent.xyz, aTangent.w);
+  vBumpUV = aUV * uBumpST.xy + uBumpST.zw;
+  vLight = light;
+#else
+  vColor.rgb *= light;
+#endif
+  vFog = FogFactor(length(w.xyz - uCamPos));
+  gl_Position = uViewProj * w;
 }
+)";
+
+/// Uniforms shared by the mesh fragment shaders: fog and the sky colours (seen in wet reflections).
+inline constexpr const char* kCommonFragment = R"(
+uniform vec3 uCamPos;
+uniform vec4 uFogColor;
+uniform vec4 uFogParams;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyGround;
+)";
+
+inline constexpr const char* kMeshFragment = R"(
+#ifdef BUMP
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vTangent;
+in vec2 vBumpUV;
+in vec3 vLight;
+#endif
+in vec2 vUV;
+in vec4 vColor;
+in float vFog;
+uniform sampler2D uMainTex;
+uniform sampler2D uBumpTex;
+uniform vec3 uSunDir;     // toward the sun
+uniform vec3 uSunColor;   // colour × intensity; zero when there is no sun
+uniform int uPointCount;
+uniform vec4 uPointPos[8];
+uniform vec3 uPointColor[8];
+uniform vec4 uReflect;    // "_ReflectColor"
+layout(location = 0) out vec4 fragColor;
+
+#ifdef SPECULAR
+float PointSpecular(vec4 pos, vec3 color, vec3 n, vec3 v) {
+  vec3 d = pos.xyz - vWorld;
+  float dist = length(d);
+  float q = min(dist / pos.w, 1.0);
+  float h = max(dot(n, normalize(d / max(dist, 1e-4) + v)), 0.0);
+  float h2 = h * h, h4 = h2 * h2, h8 = h4 * h4;
+  return h8 * h8 * h8 * (1.0 - q) * (1.0 - q) * length(color);  // h^24 without pow()
+}
+#endif
+
+void main() {
+  vec4 albedo = texture(uMainTex, vUV) * vColor;
+#ifndef BUMP
+  vec3 c = albedo.rgb;
+#else
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+#ifdef BUMP
+  vec3 t = vTangent.xyz - n * dot(n, vTangent.xyz);
+  float tl = dot(t, t);
+  if (tl > 1e-12) {
+    t *= inversesqrt(tl);
+    vec3 tn = texture(uBumpTex, vBumpUV).xyz * 2.0 - 1.0;
+    n = normalize(tn.x * t + tn.y * (cross(n, t) * vTangent.w) + tn.z * n);
+  }
+#endif
+  vec3 c = albedo.rgb * (vLight + uSunColor * max(dot(n, uSunDir), 0.0));
+#ifdef SPECULAR
+  vec3 v = normalize(uCamPos - vWorld);
+  float gloss = 0.15 + uReflect.a;
+  float h = max(dot(n, normalize(uSunDir + v)), 0.0);
+  float h2 = h * h, h4 = h2 * h2, h8 = h4 * h4, h16 = h8 * h8;
+  float spec = h16 * h16 * h16 * length(uSunColor) * gloss;  // h^48
+  // Highlights of the two street lights nearest the camera (written out: loops cost dearly per pixel).
+  float pointGloss = 0.3 + 2.5 * uReflect.a;
+  if (uPointCount > 0) spec += PointSpecular(uPointPos[0], uPointColor[0], n, v) * pointGloss;
+  if (uPointCount > 1) spec += PointSpecular(uPointPos[1], uPointColor[1], n, v) * pointGloss;
+  if (uReflect.a > 0.0 || uReflect.r + uReflect.g + uReflect.b > 0.0) {
+    // The wet look: the sky mirrored in the surface, strongest at grazing angles.
+    vec3 r = reflect(-v, n);
+    float k = 1.0 - max(dot(n, v), 0.0);
+    float fresnel = 0.35 + 0.65 * k * k * k * k;
+    vec3 env = mix(uFogParams.x > 0.5 ? uFogColor.rgb : uSkyHorizon, uSkyTop, clamp(r.y * 2.0, 0.0, 1.0));
+    c = c * (1.0 - uReflect.a * 0.6 * fresnel) + env * uReflect.rgb * fresnel * 1.4;
+  }
+  c += vec3(spec);
+#endif
+#endif
+  fragColor = vec4(mix(uFogColor.rgb, c, vFog), albedo.a);
+}
+)";
+
+/// The sky: a grid over the screen at the far plane, its gradient worked out per vertex (the fill stays
+/// cheap); a texture, when the material has one, is looked up per pixel.
+inline constexpr int kSkyColumns = 4, kSkyRows = 24;
+inline constexpr const char* kSkyVertex = R"(
+uniform mat4 uInvViewProj;
+uniform vec3 uSkyTop;
+uniform vec3 uSkyHorizon;
+uniform vec3 uSkyGround;
+uniform vec4 uFogColor;
+out vec3 vColor;
+out vec2 vUV;
+const int kColumns = 4;
+const int kRows = 24;
 vec3 SkyGradient(vec3 dir) {
   float h = dir.y;
   vec3 c = h >= 0.0 ? mix(uSkyHorizon, uSkyTop, sqrt(clamp(h, 0.0, 1.0)))
@@ -58,105 +190,32 @@ vec3 SkyGradient(vec3 dir) {
   if (uFogParams.x > 0.5) c = mix(c, uFogColor.rgb, exp(-abs(h) * 9.0) * 0.85);
   return c;
 }
-)";
-
-inline constexpr const char* kMeshFragment = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUV;
-in vec2 vBumpUV;
-in vec4 vColor;
-uniform sampler2D uMainTex;
-uniform sampler2D uBumpTex;
-uniform vec3 uSunDir;     // toward the sun
-uniform vec3 uSunColor;   // colour × intensity; zero when there is no sun
-uniform vec3 uAmbient;
-uniform int uPointCount;
-uniform vec4 uPointPos[8];    // xyz, w = range
-uniform vec3 uPointColor[8];  // colour × intensity
-uniform vec4 uReflect;        // "_ReflectColor"
-layout(location = 0) out vec4 fragColor;
-
-vec3 SurfaceNormal() {
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-#ifdef BUMP
-  vec3 dp1 = dFdx(vWorld), dp2 = dFdy(vWorld);
-  vec2 duv1 = dFdx(vBumpUV), duv2 = dFdy(vBumpUV);
-  vec3 dp2perp = cross(dp2, n), dp1perp = cross(n, dp1);
-  vec3 t = dp2perp * duv1.x + dp1perp * duv2.x;
-  vec3 b = dp2perp * duv1.y + dp1perp * duv2.y;
-  float m = max(dot(t, t), dot(b, b));
-  if (m > 1e-20) {
-    float inv = inversesqrt(m);
-    vec3 tn = texture(uBumpTex, vBumpUV).xyz * 2.0 - 1.0;
-    n = normalize(mat3(t * inv, b * inv, n) * tn);
-  }
-#endif
-  return n;
-}
-
 void main() {
-  vec4 albedo = texture(uMainTex, vUV) * vColor;
-#ifdef UNLIT
-  vec3 c = albedo.rgb;
-#else
-  vec3 n = SurfaceNormal();
-  vec3 v = normalize(uCamPos - vWorld);
-  vec3 diffuse = uAmbient + uSunColor * max(dot(n, uSunDir), 0.0);
-#ifdef SPECULAR
-  float gloss = 0.15 + uReflect.a;
-  float spec = pow(max(dot(n, normalize(uSunDir + v)), 0.0), 48.0) * length(uSunColor) * gloss;
-#endif
-  for (int i = 0; i < 8; ++i) {
-    if (i >= uPointCount) break;
-    vec3 d = uPointPos[i].xyz - vWorld;
-    float dist = length(d);
-    float range = uPointPos[i].w;
-    if (dist >= range) continue;
-    vec3 l = d / max(dist, 1e-4);
-    float q = dist / range;
-    float att = (1.0 - q) * (1.0 - q) / (1.0 + 6.0 * q * q);
-    diffuse += uPointColor[i] * (att * max(dot(n, l), 0.0));
-#ifdef SPECULAR
-    spec += pow(max(dot(n, normalize(l + v)), 0.0), 24.0) * att * length(uPointColor[i]) * (0.3 + 2.5 * uReflect.a);
-#endif
-  }
-  vec3 c = albedo.rgb * diffuse;
-#ifdef SPECULAR
-  vec3 r = reflect(-v, n);
-  float fresnel = 0.35 + 0.65 * pow(1.0 - max(dot(n, v), 0.0), 4.0);
-  c = c * (1.0 - uReflect.a * 0.6 * fresnel) + SkyGradient(r) * uReflect.rgb * fresnel * 1.4 + vec3(spec);
-#endif
-#endif
-  fragColor = vec4(ApplyFog(c, vWorld), albedo.a);
-}
-)";
-
-/// The sky: one triangle over the screen at the far plane; the gradient by view direction.
-inline constexpr const char* kSkyVertex = R"(
-out vec2 vNdc;
-void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
-  gl_Position = vec4(p, 1.0, 1.0);
+  int quad = gl_VertexID / 6;
+  int corner = gl_VertexID - quad * 6;
+  // Two triangles per cell: (0,0) (1,0) (1,1), (0,0) (1,1) (0,1).
+  int cx = (corner == 1 || corner == 2 || corner == 4) ? 1 : 0;
+  int cy = (corner == 2 || corner == 4 || corner == 5) ? 1 : 0;
+  int col = quad - (quad / kColumns) * kColumns;
+  int row = quad / kColumns;
+  vec2 ndc = vec2(float(col + cx) / float(kColumns), float(row + cy) / float(kRows)) * 2.0 - 1.0;
+  vec4 far = uInvViewProj * vec4(ndc, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - uCamPos);
+  vColor = SkyGradient(dir);
+  vUV = vec2(atan(dir.x, dir.z) * 0.15915494 + 0.5, clamp(dir.y, 0.0, 1.0));
+  gl_Position = vec4(ndc, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec3 vColor;
+in vec2 vUV;
 uniform sampler2D uMainTex;
 uniform float uHasTex;
 layout(location = 0) out vec4 fragColor;
 void main() {
-  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(far.xyz / far.w - uCamPos);
-  vec3 c = SkyGradient(dir);
-  if (uHasTex > 0.5) {
-    vec2 uv = vec2(atan(dir.x, dir.z) * 0.15915494 + 0.5, clamp(dir.y, 0.0, 1.0));
-    c *= texture(uMainTex, uv).rgb;
-  }
+  vec3 c = vColor;
+  if (uHasTex > 0.5) c *= texture(uMainTex, vUV).rgb;
   fragColor = vec4(c, 1.0);
 }
 )";
@@ -167,26 +226,26 @@ layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUV;
 layout(location = 2) in vec4 aColor;
 uniform mat4 uViewProj;
-out vec3 vWorld;
 out vec2 vUV;
 out vec4 vColor;
+out float vFog;
 void main() {
-  vWorld = aPos;
   vUV = aUV;
   vColor = aColor;
+  vFog = FogFactor(length(aPos - uCamPos));
   gl_Position = uViewProj * vec4(aPos, 1.0);
 }
 )";
 
 inline constexpr const char* kParticleFragment = R"(
-in vec3 vWorld;
 in vec2 vUV;
 in vec4 vColor;
+in float vFog;
 uniform sampler2D uMainTex;
 layout(location = 0) out vec4 fragColor;
 void main() {
   vec4 c = texture(uMainTex, vUV) * vColor;
-  fragColor = vec4(ApplyFog(c.rgb, vWorld), c.a);
+  fragColor = vec4(mix(uFogColor.rgb, c.rgb, vFog), c.a);
 }
 )";
 

@@ -62,7 +62,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& o, std::string& er
   std::unique_ptr<SdlBackend> b(new SdlBackend());
 
   // Fit the portrait window on smaller displays.
-  int w = o.width, h = o.height;
+  int w = math::Clamp(o.width, 64, 8192), h = math::Clamp(o.height, 64, 8192);
   SDL_Rect usable;
   const char* driver = SDL_GetCurrentVideoDriver();
   const bool offscreen = driver && std::strcmp(driver, "offscreen") == 0;

@@ -1,0 +1,125 @@
+#pragma once
+/// The run's state on the main camera: score, pause and sound, the end-of-run flags every moving component
+/// reads, the end screens with their screenshot and scene changes, and the immediate-mode end panels.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Describe.h"
+#include "platform/Gui.h"
+#include "platform/Routine.h"
+#include "platform/Texture.h"
+
+class World;
+class Text;
+class AdScript;
+
+class HUD : public Component {
+public:
+  std::vector<const Sprite*> SoundOnOffSprites;  ///< [0] sound off, [1] sound on
+  std::vector<Ref<Text>> ScoreTextLevelUp;
+  Ref<GameObject> ScoreOnUI, PauseButton, SoundButton, PauseUI, GameOverByCrashUI, LevelUpScreen,
+      VideoAdConfirmationScreen, Meter, Meter2, ScoreTextGO;
+  std::string scoreText;
+  Ref<GameObject> VehicleSmoke;
+  bool isRetryButtonTapped = false;
+  Ref<World> WorldScript;
+  GUISkin guiSkin;  ///< the end panels' button styles, given in the scene
+  std::vector<const Texture*> HudTextures;
+  GUIStyle TextStyle, ScoreStyle, DescTextStyle;
+  float WantedLevel = 0;
+  bool Level1Up = false, Level2Up = false, Level3Up = false, Level3Down = false, Level4Up = false, GameOver = false,
+       AmbulanceMode = false, Busted = false, Paused = false, FirstCrash = false;
+  bool SoundEnabled = true;
+  const Texture* DescTexture = nullptr;
+  int scorefinal = 0;
+  float TweenY = -400;
+  float GoPanelY = -1000;
+  Ref<GameObject> Hero;
+  int fontSize = 36;
+  bool screenCaptured = false;
+  std::unique_ptr<Texture> tex;
+  std::string Tex;
+  GUIStyle GameOverScoreTextStyle;
+  float ctime = 0;
+  int scorenew = 0;
+  int coinreleased = 0;
+  bool gameOverTriggered = false;
+  Ref<GameObject> AdScriptGO;
+  std::string GameOverBy;
+  Ref<GameObject> FBObject;
+
+  void Start() override;
+  void Update() override;
+  void OnGUI() override;
+
+  // Score, pause and sound.
+  void PauseGame();
+  void ResumeGame();
+  void SoundIconPressed();
+  void CoinDetails(int coinrelease);
+  // Game over, retry and continue.
+  Routine SetGameOver();
+  Routine SetBustedGameOver();
+  Routine captureScreen();
+  Routine captureBustedScreen();
+  Routine captureScreenWithOutAdChecking();
+  void GameOverByCrash();
+  void GameOverByBusted();
+  void CloseVideoAdConfirmationScreen();
+  void OpenGameOverScreen();
+  void ContinueGameAfterRewardedVideo();
+  void RetryGame();
+  void GotoMenu();
+  void RetryGameAfterAdIsClosed();
+  void GoToMenuAfterAdIsClosed();
+  void ContinueGameToAmbulanceMode();
+  void capturePausedScreen();
+  // Level changes.
+  Routine SetLevelUp();
+  Routine SetLevel2Up();
+  Routine SetLevel3Up();
+  Routine SetLevel4Up();
+  Routine SetLevel3Down();
+  Routine captureLevelUpScreen();
+  Routine captureLevel2UpScreen();
+  Routine captureLevel3UpScreen();
+  Routine captureLevel4UpScreen();
+  Routine captureLevel3DownScreen();
+  void ShowLevel1UpScreen();
+  void ShowLevel2UpScreen();
+  void ShowLevel3UpScreen();
+  void ShowLevel4UpScreen();
+  void ContinueTo1stLevel();
+  void ContinueTo2ndLevel();
+  void ContinueTo3rdLevel();
+  void ShowMenuScreen();
+  void ShowGameCompleteScreen();
+  void ShareToFB();
+  void SendScore(int Score);
+
+  /// The crash-count multiplier of a completed level, in single precision and truncated.
+  static int ScaledScore(int score, int crashCount);
+
+  static void Reflect(TypeBuilder<HUD>& t);
+
+private:
+  enum class Capture { Crash, Busted, CrashNoAds, Level1, Level2, Level3, Level4, Level3Down };
+  Routine EndOfRun(Capture which);
+  Routine CaptureSequence(Capture which);
+  void CaptureStep();
+  void ApplyMultiplier();
+  void WriteSavedGame(const char* gameOverBy);
+  void ShowLevelUpScreen();
+  AdScript* Ads() const;
+  bool InterstitialReady() const;
+  void ShowInterstitial() const;
+  void SetButtonsShown(bool shown);
+  void ShowSoundIcon(bool on);
+  void SetScoreLabel(GameObject* holder, int score);
+  // GUI pass helpers.
+  const Texture* HudTexture(int i) const;
+  void DrawEndPanelScore(float g);
+  int sceneIndex_ = -1;
+  int shownScore_ = -1;
+};
