@@ -58,7 +58,7 @@ protected:
       RegisterClass<BarDrawer>("BarsTestDrawer");
       Registry::Get().Finalize();
     }
-    EngineTest::SetUp();  // scene 3 is loaded
+    EngineTest::SetUp();
     Screen::SetSize(768, 1024);
   }
   BarDrawer& Drawer(std::function<void()> draw) {
@@ -107,6 +107,7 @@ TEST_F(BarsTest, ExperienceLevelsUpAndDown) {
 
 TEST_F(BarsTest, SceneBarsClampOnTheTick) {
   // Scene 3: mana maximum 120, vote maximum 200; both hold values inside 0 … maximum.
+  ASSERT_TRUE(engine->LoadNow(3)) << engine->lastError();
   ManaSystems& mana = Add<ManaSystems>();
   VoteManaSystems& vote = Add<VoteManaSystems>();
   mana.Initialize();
