@@ -16,12 +16,6 @@ void DayNightChange::Initialize() {
   light_ = GetComponent<Light>();
   if (Light* light = light_) lightIntensity = light->intensity;
   paused = false;
-  // A scene that names no sky of its own starts under the sky of its starting phase.
-  if (!RenderSettings::skybox()) {
-    if (currentPhase == Day) RenderSettings::setSkybox(daySkybox);
-    else if (currentPhase == Night) RenderSettings::setSkybox(nightSkybox);
-    else RenderSettings::setSkybox(dawnDuskSkybox);
-  }
 }
 
 void DayNightChange::Update() {

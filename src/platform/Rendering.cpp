@@ -276,6 +276,7 @@ void RenderSettingsBlock::Awake() {
   s.fogDensity = fogDensity;
   s.fogStartDistance = fogStartDistance;
   s.fogEndDistance = fogEndDistance;
+  s.stageHalfWidth = stageHalfWidth;
 }
 
 void RenderSettingsBlock::Reflect(TypeBuilder<RenderSettingsBlock>& t) {
@@ -287,5 +288,6 @@ void RenderSettingsBlock::Reflect(TypeBuilder<RenderSettingsBlock>& t) {
       .field("fogMode", &R::fogMode)
       .field("fogDensity", &R::fogDensity)
       .field("fogStartDistance", &R::fogStartDistance)
-      .field("fogEndDistance", &R::fogEndDistance);
+      .field("fogEndDistance", &R::fogEndDistance)
+      .field("stageHalfWidth", &R::stageHalfWidth);
 }

@@ -78,8 +78,8 @@ void Shake::ShakeN() {
 void Shake::Update() {
   if (!Shaked) return;
   Transform& tr = transform();
-  // Ten jolts of 0.03 shrinking by 0.003; a hair of slack keeps float steps from adding an eleventh.
-  if (shake_intensity > 1e-6f) {
+  // Ten jolts of 0.03 shrinking by 0.003 (in floats the tenth step lands just below zero).
+  if (shake_intensity > 0) {
     tr.setPosition(originPosition + Random::insideUnitSphere() * shake_intensity);
     const float k = 0.2f;
     Quaternion q = originRotation;

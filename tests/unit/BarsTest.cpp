@@ -59,6 +59,7 @@ protected:
       Registry::Get().Finalize();
     }
     EngineTest::SetUp();
+    scene().index = 3;  // the bars' maxima follow the loaded scene: stand in for the auto-rickshaw level
     Screen::SetSize(768, 1024);
   }
   BarDrawer& Drawer(std::function<void()> draw) {
@@ -107,7 +108,6 @@ TEST_F(BarsTest, ExperienceLevelsUpAndDown) {
 
 TEST_F(BarsTest, SceneBarsClampOnTheTick) {
   // Scene 3: mana maximum 120, vote maximum 200; both hold values inside 0 … maximum.
-  ASSERT_TRUE(engine->LoadNow(3)) << engine->lastError();
   ManaSystems& mana = Add<ManaSystems>();
   VoteManaSystems& vote = Add<VoteManaSystems>();
   mana.Initialize();
