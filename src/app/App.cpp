@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/Autopilot.h"
+#include "app/ConsolePath.h"
 #include "app/Game.h"
 #include "app/ScenarioRunner.h"
 #include "engine/AssetDir.h"
@@ -16,6 +17,7 @@
 #include "engine/sdl/SdlBackend.h"
 #include "platform/Clipboard.h"
 #include "platform/Log.h"
+#include "platform/Messages.h"
 #include "platform/ScreenCapture.h"
 #include "platform/Texture.h"
 #include "platform/Prefs.h"
@@ -36,6 +38,19 @@ bool LoadStartScene(Engine& engine, const std::string& scene) {
   char* end = nullptr;
   const long index = std::strtol(scene.c_str(), &end, 10);
   return *end == '\0' ? engine.LoadNow(int(index)) : engine.LoadNow(scene);
+}
+
+/// A run that loses the window's focus pauses as the pause button would (the menus have nothing to pause).
+void PauseRunOnFocusLoss() {
+  const TypeInfo* hudType = Registry::Get().Find("HUD");
+  Component* hud = hudType ? FindFirstComponent(hudType) : nullptr;
+  if (!hud) return;
+  auto flag = [hud](const char* name) {
+    const FieldInfo* f = hud->type()->FindField(name);
+    return f && f->get(static_cast<void*>(hud)).asBool();
+  };
+  if (flag("Paused") || flag("GameOver") || flag("gameOverTriggered")) return;
+  Invoke(InstanceRef{static_cast<void*>(hud), hud->type(), hud->handle()}, "PauseGame");
 }
 
 /// What an unattended run did, for `./play` on a machine without a display.
@@ -85,6 +100,7 @@ int RunApp(const AppOptions& o) {
     wo.height = int(Settings::GetNumber("video.height", wo.height));
     std::string why;
     if (auto window = SdlBackend::Create(wo, why)) {
+      window->onFocusLost = PauseRunOnFocusLoss;
       engine.SetBackend(std::move(window));
       audio::EnableDevice(true);  // silent but running when there is no device
       Clipboard::SetSink([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });

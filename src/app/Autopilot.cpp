@@ -44,15 +44,25 @@ constexpr const char* kPreferredButtons[] = {
 
 }  // namespace
 
+void Autopilot::SceneLoaded(Scene&) {
+  cooldown_ = 45;
+  world_ = First("World");
+  hud_ = First("HUD");
+  chase_ = First("PoliceChaseScript");
+  coins_ = First("CoinGenerator");
+  votes_ = First("VoteGenerator");
+}
+
 void Autopilot::BeginFrame(Scene& scene) {
   if (!enabled) return;
   if (scene.index != lastScene_) {
     lastScene_ = scene.index;
     ++stats.scenesVisited;
+    SceneLoaded(scene);
   }
   ++stats.framesDriven;
-  Component* world = First("World");
-  Component* hud = First("HUD");
+  Component* world = world_.get();
+  Component* hud = hud_.get();
   const bool over = Field(hud, "GameOver").asBool();
   if (world && Field(world, "isStarted").asBool() && !over) Steer(scene, *world);
   else Input::state().acceleration = {0, -1, 0};
@@ -93,10 +103,10 @@ void Autopilot::Steer(Scene& scene, Component& world) {
                 [&](GameObject& o) { things_.push_back({o.transform().position(), 0.65f, carsFatal ? 3.f : 1.5f}); });
   ForEachObject(Field(&world, "ConvoysOnRoad"), [&](GameObject& o) { things_.push_back({o.transform().position(), 0.7f, 2}); });
   ForEachObject(Field(&world, "LifesOnRoad"), [&](GameObject& o) { things_.push_back({o.transform().position(), 0.3f, -2}); });
-  ForEachObject(Field(First("PoliceChaseScript"), "ObstaclesOnRoad"),
+  ForEachObject(Field(chase_.get(), "ObstaclesOnRoad"),
                 [&](GameObject& o) { things_.push_back({o.transform().position(), 0.7f, 3}); });
-  for (const char* gen : {"CoinGenerator", "VoteGenerator"})
-    ForEachObject(Field(First(gen), "CoinsOnRoad"), [&](GameObject& o) {
+  for (Component* gen : {coins_.get(), votes_.get()})
+    ForEachObject(Field(gen, "CoinsOnRoad"), [&](GameObject& o) {
       const Vector3 p = o.transform().position();
       if (p.x > 5) return;  // already picked up and moved aside
       const bool wanted = s == 7 ? o.tag == "Vote" : (s == 9 ? o.tag == "Fuel" : true);
@@ -137,6 +147,8 @@ void Autopilot::WorkMenus(Scene& scene) {
     cooldown_ = 30;
     return;
   }
+  // Looking for a button to press is a walk over the scene: a few times a second is enough.
+  cooldown_ = 10;
   for (const char* method : kPreferredButtons)
     if (TapButtonFor(method)) {
       cooldown_ = 40;

@@ -14,7 +14,7 @@ class Autopilot : public System {
 public:
   const char* name() const override { return "autopilot"; }
   void BeginFrame(Scene& scene) override;
-  void SceneLoaded(Scene&) override { cooldown_ = 45; }
+  void SceneLoaded(Scene& scene) override;
 
   bool enabled = false;
   /// What happened, for the demo report.
@@ -37,6 +37,8 @@ private:
     float halfWidth;
     float weight;  ///< > 0 to avoid, < 0 to collect
   };
+  /// The run's components, looked up once per scene.
+  Ref<Component> world_, hud_, chase_, coins_, votes_;
   std::vector<Thing> things_;
   std::vector<Component*> buttons_;
   float target_ = 0;
