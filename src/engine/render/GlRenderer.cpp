@@ -625,6 +625,7 @@ void GlRenderer::Collect(Scene& scene, const Camera& cam) {
                   sr->sortingLayerName != "Default", sr->sortingOrder, camPos_);
     }
   }
+  stats_.pointLights = int(points_.size());
   if (points_.size() > size_t(shaders::kMaxPointLights))
     std::partial_sort(points_.begin(), points_.begin() + shaders::kMaxPointLights, points_.end(),
                       [](const PointLight& a, const PointLight& b) { return a.distance < b.distance; });
@@ -720,6 +721,7 @@ void GlRenderer::DrawItems(std::vector<DrawItem>& items, bool blended) {
     if (prog->uBumpST >= 0) glUniform4fv(prog->uBumpST, 1, glm::value_ptr(it.bumpST));
     if (prog->uReflect >= 0) glUniform4f(prog->uReflect, it.reflect.r, it.reflect.g, it.reflect.b, it.reflect.a);
     const GpuMesh& g = meshes_[it.mesh];
+    stats_.vertices += int(g.owner ? g.owner->vertices.size() : 0);
     if (g.indexed) glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
     else glDrawArrays(GL_TRIANGLES, 0, g.count);
     ++stats_.drawCalls;

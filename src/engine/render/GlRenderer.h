@@ -44,6 +44,8 @@ public:
     int objects = 0;
     int particles = 0;
     int culled = 0;
+    int pointLights = 0;
+    int vertices = 0;
   };
   const Stats& stats() const { return stats_; }
 

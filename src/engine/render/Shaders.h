@@ -49,6 +49,15 @@ out vec3 vLight;   // ambient + point lights
 out vec2 vUV;
 out vec4 vColor;   // vertex colour × material colour (× the light, without a normal map)
 out float vFog;    // 1: no fog
+vec3 PointLight(vec4 pos, vec3 color, vec3 p, vec3 n) {
+  vec3 d = pos.xyz - p;
+  float dist = length(d);
+  float q = min(dist / pos.w, 1.0);
+  float att = (1.0 - q) * (1.0 - q) / (1.0 + 6.0 * q * q);
+  // Half-Lambert: low-poly faces turned away still catch some of a street light.
+  float ndl = dot(n, d / max(dist, 1e-4)) * 0.5 + 0.5;
+  return color * (att * ndl * ndl);
+}
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
   vec3 n = normalize(uNormalMat * aNormal);
@@ -61,15 +70,16 @@ void main() {
 #ifndef BUMP
   light += uSunColor * max(dot(n, uSunDir), 0.0);
 #endif
-  for (int i = 0; i < 8; ++i) {
-    if (i >= uPointCount) break;
-    vec3 d = uPointPos[i].xyz - w.xyz;
-    float dist = length(d);
-    float q = min(dist / uPointPos[i].w, 1.0);
-    float att = (1.0 - q) * (1.0 - q) / (1.0 + 6.0 * q * q);
-    // Half-Lambert: low-poly faces turned away still catch some of a street light.
-    float ndl = dot(n, d / max(dist, 1e-4)) * 0.5 + 0.5;
-    light += uPointColor[i] * (att * ndl * ndl);
+  // Written out rather than looped: a loop costs a software rasteriser dearly even when it runs no round.
+  if (uPointCount > 0) {
+    light += PointLight(uPointPos[0], uPointColor[0], w.xyz, n);
+    if (uPointCount > 1) light += PointLight(uPointPos[1], uPointColor[1], w.xyz, n);
+    if (uPointCount > 2) light += PointLight(uPointPos[2], uPointColor[2], w.xyz, n);
+    if (uPointCount > 3) light += PointLight(uPointPos[3], uPointColor[3], w.xyz, n);
+    if (uPointCount > 4) light += PointLight(uPointPos[4], uPointColor[4], w.xyz, n);
+    if (uPointCount > 5) light += PointLight(uPointPos[5], uPointColor[5], w.xyz, n);
+    if (uPointCount > 6) light += PointLight(uPointPos[6], uPointColor[6], w.xyz, n);
+    if (uPointCount > 7) light += PointLight(uPointPos[7], uPointColor[7], w.xyz, n);
   }
 #endif
 #ifdef BUMP

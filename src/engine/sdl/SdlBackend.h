@@ -49,11 +49,14 @@ public:
 
 private:
   SdlBackend() = default;
+  bool OpenWindow(const Options& options, std::string& error);
+  void Configure();
   void UpdateSize();
   void UpdateTilt();
   void OpenController(int deviceIndex);
   Vector2 ToScreen(float windowX, float windowY) const;
 
+  uint32_t subsystems_ = 0;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   std::unique_ptr<GlRenderer> renderer_;
