@@ -1,7 +1,6 @@
 #include "app/Game.h"
 
 #include "app/Modules.h"
-#include "art/sound/Sounds.h"
 #include "engine/Engine.h"
 #include "menus/SceneTable.h"
 #include "platform/Describe.h"
@@ -12,7 +11,6 @@ void RegisterAllTypes() {
   done = true;
   keys::DeclareAll();
   DeclareArt();
-  DeclareSounds();
   // Engine classes first: game classes name them as bases and field types.
   RegisterPhysicsTypes();
   RegisterAudioTypes();

@@ -34,16 +34,15 @@ float Arc(float x, float y, float cx, float cy, float r, float t, float a0, floa
   return Len(x - (cx + r * std::cos(ea)), y - (cy + r * std::sin(ea))) - t;
 }
 
-float Star(float x, float y, float cx, float cy, float ro, float ri, int points, float rot) {
-  std::array<float, 64> p{};
+Star::Star(float cx, float cy, float ro, float ri, int points, float rot) {
   points = std::clamp(points, 3, 16);
-  for (int i = 0; i < points * 2; ++i) {
+  n = points * 2;
+  for (int i = 0; i < n; ++i) {
     const float a = rot + 3.14159265f * float(i) / float(points) - 1.5707963f;
     const float r = (i & 1) ? ri : ro;
     p[2 * i] = cx + r * std::cos(a);
     p[2 * i + 1] = cy + r * std::sin(a);
   }
-  return Polygon(x, y, p.data(), points * 2);
 }
 
 }  // namespace sdf
@@ -67,15 +66,27 @@ void Canvas::Grain(float amount, uint32_t seed) {
 std::unique_ptr<Texture> Canvas::ToTexture(bool repeat) const {
   auto t = std::make_unique<Texture>(w_, h_);
   auto& out = t->mutablePixels();
-  auto byte = [](float v) { return uint8_t(math::Clamp01(v) * 255.f + 0.5f); };
   for (int y = 0; y < h_; ++y) {
     uint8_t* row = &out[size_t(h_ - 1 - y) * w_ * 4];  // texture rows run bottom-up
-    for (int x = 0; x < w_; ++x) {
-      const Color& c = px_[size_t(y) * w_ + x];
-      row[4 * x] = byte(c.r);
-      row[4 * x + 1] = byte(c.g);
-      row[4 * x + 2] = byte(c.b);
-      row[4 * x + 3] = byte(c.a);
+    const float* src = &px_[size_t(y) * w_].r;
+    // Fixed-length runs of plain min/max let the compiler turn this into vector code.
+    const int n = w_ * 4;
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+      int32_t q[16];
+      for (int k = 0; k < 16; ++k) {
+        float v = src[i + k] * 255.f + 0.5f;
+        v = v > 0.f ? v : 0.f;
+        v = v < 255.f ? v : 255.f;
+        q[k] = int32_t(v);
+      }
+      for (int k = 0; k < 16; ++k) row[i + k] = uint8_t(q[k]);
+    }
+    for (; i < n; ++i) {
+      float v = src[i] * 255.f + 0.5f;
+      v = v > 0.f ? v : 0.f;
+      v = v < 255.f ? v : 255.f;
+      row[i] = uint8_t(int(v));
     }
   }
   t->repeat = repeat;
@@ -92,7 +103,7 @@ float Hash(int x, int y, uint32_t seed) {
 
 float Noise(float x, float y, int period, uint32_t seed) {
   period = std::max(1, period);
-  const float fx = std::floor(x), fy = std::floor(y);
+  const float fx = Floor(x), fy = Floor(y);
   const float tx = x - fx, ty = y - fy;
   int x0, y0, x1, y1;
   if ((period & (period - 1)) == 0) {  // the usual case: a mask instead of divisions
@@ -105,6 +116,48 @@ float Noise(float x, float y, int period, uint32_t seed) {
   const float sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
   const float a = Hash(x0, y0, seed), b = Hash(x1, y0, seed), c = Hash(x0, y1, seed), d = Hash(x1, y1, seed);
   return (a + (b - a) * sx) + ((c + (d - c) * sx) - (a + (b - a) * sx)) * sy;
+}
+
+NoiseField::NoiseField(int period, int octaves, uint32_t seed) {
+  period = std::max(1, period);
+  float amp = 0.5f, norm = 0;
+  for (int o = 0; o < std::clamp(octaves, 1, 8); ++o) {
+    Octave oc;
+    oc.period = period;
+    oc.mask = (period & (period - 1)) == 0 ? period - 1 : -1;
+    oc.v.resize(size_t(period) * period);
+    const uint32_t s = seed + uint32_t(o) * 101u;
+    for (int y = 0; y < period; ++y)
+      for (int x = 0; x < period; ++x) oc.v[size_t(y) * period + x] = Hash(x, y, s) * amp;
+    octaves_.push_back(std::move(oc));
+    norm += amp;
+    amp *= 0.5f;
+    period *= 2;
+  }
+  norm_ = 1.f / norm;
+}
+
+float NoiseField::operator()(float x, float y) const {
+  float sum = 0;
+  for (const Octave& o : octaves_) {
+    const float fx = Floor(x), fy = Floor(y);
+    const float tx = x - fx, ty = y - fy;
+    int x0, y0, x1, y1;
+    if (o.mask >= 0) {
+      x0 = int(fx) & o.mask, y0 = int(fy) & o.mask, x1 = (x0 + 1) & o.mask, y1 = (y0 + 1) & o.mask;
+    } else {
+      x0 = ((int(fx) % o.period) + o.period) % o.period, y0 = ((int(fy) % o.period) + o.period) % o.period;
+      x1 = (x0 + 1) % o.period, y1 = (y0 + 1) % o.period;
+    }
+    const float sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
+    const float* r0 = &o.v[size_t(y0) * o.period];
+    const float* r1 = &o.v[size_t(y1) * o.period];
+    const float top = r0[x0] + (r0[x1] - r0[x0]) * sx, bottom = r1[x0] + (r1[x1] - r1[x0]) * sx;
+    sum += top + (bottom - top) * sy;
+    x *= 2;
+    y *= 2;
+  }
+  return sum * norm_;
 }
 
 float Fbm(float x, float y, int period, int octaves, uint32_t seed) {
@@ -255,29 +308,58 @@ void Canvas::Text(std::string_view text, float cx, float y, float height, const 
     x = g.x1 + gap;
     if (!g.segs.empty()) glyphs.push_back(std::move(g));
   }
-  auto dist = [&](const Glyph& g) {
-    return [&g, r](float px, float py) {
+  // Each glyph's distance is measured once per pixel into a grid that all three layers then read.
+  const float o = st.outlineWidth;
+  const int sx = int(std::lround(st.shadowX)), sy = int(std::lround(st.shadowY));
+  const bool shadow = st.shadowAlpha > 0;
+  const float reach = o + 3.f;  // how far outside the strokes anything is drawn
+  struct Grid {
+    int x0, y0, w, h;
+    std::vector<float> d;
+    float at(int x, int y) const {
+      x -= x0;
+      y -= y0;
+      return (x < 0 || y < 0 || x >= w || y >= h) ? 1e9f : d[size_t(y) * w + x];
+    }
+  };
+  std::vector<Grid> grids;
+  grids.reserve(glyphs.size());
+  const float top = y - r, bottom = y + height + r + s;  // commas hang below the line
+  for (const Glyph& g : glyphs) {
+    Grid gr;
+    gr.x0 = std::max(0, int(std::floor(g.x0 - reach)));
+    gr.y0 = std::max(0, int(std::floor(top - reach)));
+    const int x1 = std::min(w_, int(std::ceil(g.x1 + reach))), y1 = std::min(h_, int(std::ceil(bottom + reach)));
+    gr.w = std::max(0, x1 - gr.x0);
+    gr.h = std::max(0, y1 - gr.y0);
+    gr.d.assign(size_t(gr.w) * gr.h, 1e9f);
+    auto dist = [&g, r](float px, float py) {
       float d = 1e30f;
       for (const Seg& sg : g.segs) d = std::min(d, sdf::Capsule(px, py, sg.ax, sg.ay, sg.bx, sg.by, r));
       return d;
     };
+    constexpr int kB = 8;
+    for (int by = 0; by < gr.h; by += kB)
+      for (int bx = 0; bx < gr.w; bx += kB) {
+        const int ex = std::min(bx + kB, gr.w), ey = std::min(by + kB, gr.h);
+        const float dc = dist(gr.x0 + 0.5f * (bx + ex), gr.y0 + 0.5f * (by + ey));
+        if (dc > reach + kB) continue;  // nothing of this block is painted
+        for (int yy = by; yy < ey; ++yy)
+          for (int xx = bx; xx < ex; ++xx) gr.d[size_t(yy) * gr.w + xx] = dist(gr.x0 + xx + 0.5f, gr.y0 + yy + 0.5f);
+      }
+    grids.push_back(std::move(gr));
+  }
+  auto layer = [&](float inflate, int ox, int oy, float soft, auto shadeAt) {
+    for (const Grid& gr : grids)
+      for (int yy = std::max(0, gr.y0 + oy); yy < std::min(h_, gr.y0 + gr.h + oy); ++yy)
+        for (int xx = std::max(0, gr.x0 + ox); xx < std::min(w_, gr.x0 + gr.w + ox); ++xx) {
+          const float k = std::clamp(0.5f - (gr.at(xx - ox, yy - oy) - inflate) / soft, 0.f, 1.f);
+          if (k > 0) BlendAt(px_[size_t(yy) * w_ + xx], shadeAt(xx + 0.5f, yy + 0.5f), k);
+        }
   };
-  const float top = y - r, bottom = y + height + r + s;  // commas hang below the line
-  const float o = st.outlineWidth;
-  if (st.shadowAlpha > 0)
-    for (const Glyph& g : glyphs) {
-      auto d = dist(g);
-      Fill(g.x0 - o + st.shadowX, top - o + st.shadowY, g.x1 + o + st.shadowX, bottom + o + st.shadowY,
-           [&](float px, float py) { return d(px - st.shadowX, py - st.shadowY) - o; },
-           Shade::Solid({0, 0, 0, st.shadowAlpha}), 2.f);
-    }
-  if (o > 0)
-    for (const Glyph& g : glyphs) {
-      auto d = dist(g);
-      Fill(g.x0 - o, top - o, g.x1 + o, bottom + o, [&](float px, float py) { return d(px, py) - o; },
-           Shade::Solid(st.outline));
-    }
-  for (const Glyph& g : glyphs) Fill(g.x0, top, g.x1, bottom, dist(g), st.fill);
+  if (shadow) layer(o, sx, sy, 2.f, [&](float, float) { return Color(0, 0, 0, st.shadowAlpha); });
+  if (o > 0) layer(o, 0, 0, 1.f, [&](float, float) { return st.outline; });
+  layer(0, 0, 0, 1.f, [&](float px, float py) { return st.fill.At(px, py); });
 }
 
 }  // namespace art

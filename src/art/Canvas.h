@@ -12,6 +12,14 @@
 namespace art {
 
 /// Signed distances in pixels (negative inside).
+/// Largest integer not above v, without a library call (the painter calls it per pixel).
+inline float Floor(float v) {
+  const float t = float(int(v));
+  return t > v ? t - 1.f : t;
+}
+/// v modulo m for m > 0, in [0, m).
+inline float Wrap(float v, float m) { return v - m * Floor(v / m); }
+
 /// Length of (x, y); plain sqrt, as the painter's inputs are small and finite.
 inline float Len(float x, float y) { return std::sqrt(x * x + y * y); }
 
@@ -34,8 +42,13 @@ inline float Capsule(float x, float y, float ax, float ay, float bx, float by, f
 float Polygon(float x, float y, const float* pts, int n);
 /// Ring arc around (cx, cy) of radius r and half thickness t, from angle a0 to a1 (radians, y down).
 float Arc(float x, float y, float cx, float cy, float r, float t, float a0, float a1);
-/// Regular star with `points` tips.
-float Star(float x, float y, float cx, float cy, float rOuter, float rInner, int points, float rotation);
+/// Regular star with `points` tips (its outline worked out once, then measured per pixel).
+struct Star {
+  Star(float cx, float cy, float rOuter, float rInner, int points, float rotation);
+  float operator()(float x, float y) const { return Polygon(x, y, p, n); }
+  float p[64];
+  int n;
+};
 }  // namespace sdf
 
 /// Colour as a function of the pixel position.
@@ -91,6 +104,10 @@ public:
         const float dc = dist(0.5f * (bx + ex), 0.5f * (by + ey));
         if (dc > margin) continue;
         const bool inside = dc < -margin;
+        if (inside && shade.kind == Shade::kSolid && shade.a.a >= 1.f) {  // opaque block: plain copy
+          for (int y = by; y < ey; ++y) std::fill(&px_[size_t(y) * w_ + bx], &px_[size_t(y) * w_ + ex], shade.a);
+          continue;
+        }
         for (int y = by; y < ey; ++y)
           for (int x = bx; x < ex; ++x) {
             const float fx = x + 0.5f, fy = y + 0.5f;
@@ -139,6 +156,22 @@ private:
   }
   int w_, h_;
   std::vector<Color> px_;
+};
+
+/// Fbm with its lattice values computed once: for loops over every pixel of a picture.
+class NoiseField {
+public:
+  NoiseField(int period, int octaves, uint32_t seed);
+  /// The same value as Fbm(x, y, period, octaves, seed).
+  float operator()(float x, float y) const;
+
+private:
+  struct Octave {
+    int period, mask;
+    std::vector<float> v;
+  };
+  std::vector<Octave> octaves_;
+  float norm_ = 1;
 };
 
 /// Smooth value noise in 0 … 1 that repeats every `period` units on both axes.

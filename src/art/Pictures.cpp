@@ -38,7 +38,7 @@ std::unique_ptr<Texture> Title() {
   second.shadowY = 7;
   c.Text("HIGHWAY", 256, 150, 75, second, 0.72f);
   for (auto [x, y, r] : {std::array<float, 3>{60, 45, 17}, {450, 40, 14}, {480, 110, 9}, {35, 115, 10}})
-    c.Draw(x - r, y - r, x + r, y + r, [&](float px, float py) { return sdf::Star(px, py, x, y, r, r * 0.45f, 5, 0.2f); },
+    c.Draw(x - r, y - r, x + r, y + r, sdf::Star(x, y, r, r * 0.45f, 5, 0.2f),
            Cartoon(Hex(0xFFD21A), y - r, y + r, 2.5f));
   return c.ToTexture();
 }
@@ -121,7 +121,7 @@ std::unique_ptr<Texture> GameComplete() {
   c.Draw(150, 330, 362, 540, [&](float x, float y) { return sdf::Polygon(x, y, cup, 5) - 6; }, Cartoon(gold, 330, 540, 6));
   c.Draw(226, 530, 286, 620, [](float x, float y) { return sdf::RoundBox(x, y, 256, 575, 22, 45, 6); }, Cartoon(Hex(0xE8A010), 530, 620, 6));
   c.Draw(166, 610, 346, 690, [](float x, float y) { return sdf::RoundBox(x, y, 256, 650, 90, 36, 10); }, Cartoon(Hex(0x8A5A34), 614, 686, 6));
-  c.Draw(200, 360, 312, 470, [](float x, float y) { return sdf::Star(x, y, 256, 425, 48, 21, 5, 0); }, Cartoon(Hex(0xFFF2A0), 377, 473, 4));
+  c.Draw(200, 360, 312, 470, sdf::Star(256, 425, 48, 21, 5, 0), Cartoon(Hex(0xFFF2A0), 377, 473, 4));
   c.Text("GAME", 256, 120, 110, [] {
     Style s = Lettering(120, 110, Color::White(), Hex(0xFFF26A));
     s.outlineWidth = 10;

@@ -93,7 +93,7 @@ std::unique_ptr<Texture> ShopSkin(const ShopLook& s) {
   const float h = Canvas::TextWidth(s.word, 40.f) > 210.f ? 34.f : 40.f;
   c.Text(s.word, 128.f, 36.f - h * 0.5f, h, letters);
   for (float x : {14.f, 242.f})
-    c.Fill(x - 6, 30, x + 6, 42, [&](float px, float py) { return sdf::Star(px, py, x, 36, 6, 2.6f, 5, 0); },
+    c.Fill(x - 6, 30, x + 6, 42, sdf::Star(x, 36, 6, 2.6f, 5, 0),
            Shade::Solid(s.letters));
   // Open front: dark interior, shelves with goods, counter in the lower third.
   EachPixel(c, kFront, [&](float u, float v, int, int) {
@@ -119,10 +119,11 @@ std::unique_ptr<Texture> ShopSkin(const ShopLook& s) {
   c.Fill(kFront.x + 4, kFront.y + 88, kFront.x + 124, kFront.y + 120, [](float, float) { return -1.f; },
          Shade::Vertical(Mul(s.wall, 0.95f), Mul(s.wall, 0.7f), kFront.y + 88.f, kFront.y + 120.f));
   // Walls: washed colour with a painted band and some grime.
+  const NoiseField grimeN(16, 3, 9);
   EachPixel(c, kWall, [&](float u, float v, int x, int y) {
     Color col = Mix(Mix(s.wall, Color::White(), 0.1f), Mul(s.wall, 0.85f), v);
     if (v > 0.82f) col = Mul(s.awningA, 0.8f);
-    const float grime = Fbm(x / 16.f, y / 16.f, 16, 3, 9);
+    const float grime = grimeN(x / 16.f, y / 16.f);
     return Mul(col, 0.9f + 0.15f * grime);
   });
   c.Fill(kWall.x + 30, kWall.y + 20, kWall.x + 98, kWall.y + 70,

@@ -24,20 +24,20 @@ RoadCell RoadAt(float px, float py) {
   const float z = py / kRoadH * kMetresAlong + 0.5f;  // 0.5 … 8.5
   const float ax = std::fabs(x);
   if (ax > 2.18f) return {3, false};
-  if (ax > 2.0f) return {2, int(std::floor(z)) % 2 == 0};
+  if (ax > 2.0f) return {2, int(Floor(z)) % 2 == 0};
   if (ax > 1.86f && ax < 1.94f) return {1, false};  // edge line
   const float lane = 4.f / 3.f * 0.5f;              // dashes between the three lanes
-  if (std::fabs(ax - lane) < 0.05f && std::fmod(z, 4.f) < 2.f) return {1, false};
+  if (std::fabs(ax - lane) < 0.05f && Wrap(z, 4.f) < 2.f) return {1, false};
   return {0, false};
 }
 
-float RoadHeightAt(int x, int y) {
+float RoadHeightAt(int x, int y, const NoiseField& grainN, const NoiseField& shoulderN) {
   const RoadCell c = RoadAt(x + 0.5f, y + 0.5f);
-  const float grain = Fbm(x * 0.25f, y * 0.25f, 64, 2, 11) * 0.35f + Hash(x, y, 5) * 0.15f;
+  const float grain = grainN(x * 0.25f, y * 0.25f) * 0.35f + Hash(x, y, 5) * 0.15f;
   switch (c.kind) {
     case 1: return 0.55f + grain * 0.3f;
     case 2: return 0.95f;
-    case 3: return 0.3f + Fbm(x * 0.25f, y * 0.25f, 128, 2, 17) * 0.5f;
+    case 3: return 0.3f + shoulderN(x * 0.25f, y * 0.25f) * 0.5f;
     default: return grain;
   }
 }
@@ -46,8 +46,9 @@ float RoadHeightAt(int x, int y) {
 struct RoadHeights {
   std::vector<float> h;
   RoadHeights() : h(size_t(kRoadW) * kRoadH) {
+    const NoiseField grainN(64, 2, 11), shoulderN(128, 2, 17);
     for (int y = 0; y < kRoadH; ++y)
-      for (int x = 0; x < kRoadW; ++x) h[size_t(y) * kRoadW + x] = RoadHeightAt(x, y);
+      for (int x = 0; x < kRoadW; ++x) h[size_t(y) * kRoadW + x] = RoadHeightAt(x, y, grainN, shoulderN);
   }
   float operator()(int x, int y) const {
     x = (x % kRoadW + kRoadW) % kRoadW;
@@ -60,10 +61,11 @@ std::unique_ptr<Texture> RoadTexture() {
   Canvas c(kRoadW, kRoadH);
   const Color asphalt = Hex(0x4A4D55), paint = Hex(0xF6F6F0), yellow = Hex(0xFFC928), black = Hex(0x24242A),
               shoulder = Hex(0x9C8A6A);
+  const NoiseField asphaltN(32, 2, 3), shoulderN(64, 2, 21);  // 32 cells span the 512 rows: the picture tiles
   for (int y = 0; y < kRoadH; ++y)
     for (int x = 0; x < kRoadW; ++x) {
       const RoadCell cell = RoadAt(x + 0.5f, y + 0.5f);
-      const float n = Fbm(x / 16.f, y / 16.f, 32, 2, 3);  // 32 cells span the 512 rows: the picture tiles
+      const float n = asphaltN(x / 16.f, y / 16.f);
       const float fine = Hash(x, y, 9);
       Color col;
       switch (cell.kind) {
@@ -76,11 +78,11 @@ std::unique_ptr<Texture> RoadTexture() {
           col = Mul(col, 0.92f + 0.08f * fine);
           break;
         }
-        case 3: col = Mul(shoulder, 0.8f + 0.35f * Fbm(x * 0.125f, y * 0.125f, 64, 2, 21) + 0.1f * fine); break;
+        case 3: col = Mul(shoulder, 0.8f + 0.35f * shoulderN(x * 0.125f, y * 0.125f) + 0.1f * fine); break;
         default: {
           // Tyre tracks darken the middle of each lane slightly.
           const float xm = (x + 0.5f) / kRoadW * kMetresAcross - 3.f;
-          const float laneCentre = std::fabs(std::fmod(xm + 2.f, 4.f / 3.f) - 2.f / 3.f);
+          const float laneCentre = std::fabs(Wrap(xm + 2.f, 4.f / 3.f) - 2.f / 3.f);
           const float track = std::fabs(laneCentre - 0.3f) < 0.12f ? 0.93f : 1.f;
           col = Mul(asphalt, (0.85f + 0.3f * n + 0.12f * (fine - 0.5f)) * track);
           if (fine > 0.985f) col = Mix(col, Hex(0xB0B0B8), 0.5f);  // pale chips
@@ -120,10 +122,11 @@ std::unique_ptr<Texture> GroundTexture() {
   const int S = 256;
   Canvas c(S, S);
   const Color grass = Hex(0x5DB83A), deep = Hex(0x3E9A2C), dry = Hex(0xB9A560);
+  const NoiseField tone(8, 3, 41), patches(4, 2, 77);
   for (int y = 0; y < S; ++y)
     for (int x = 0; x < S; ++x) {
-      const float n = Fbm(x / 32.f, y / 32.f, 8, 3, 41);
-      const float patch = math::Clamp01((Fbm(x / 64.f, y / 64.f, 4, 2, 77) - 0.55f) * 5.f);
+      const float n = tone(x / 32.f, y / 32.f);
+      const float patch = math::Clamp01((patches(x / 64.f, y / 64.f) - 0.55f) * 5.f);
       Color col = Mix(Mix(deep, grass, n), dry, patch * 0.8f);
       col = Mul(col, 0.9f + 0.2f * Hash(x, y, 3));
       c.at(x, y) = col;
@@ -152,7 +155,7 @@ std::unique_ptr<Texture> GroundTexture() {
 
 // Skies: u runs round the horizon, v from the horizon (bottom row) to the zenith (top row).
 std::unique_ptr<Texture> Sky(Color zenith, Color mid, Color horizon, int kind) {
-  const int W = 256, H = 256;
+  const int W = 128, H = 128;
   Canvas c(W, H);
   for (int y = 0; y < H; ++y) {
     const float t = 1.f - (y + 0.5f) / H;  // 0 at the horizon
@@ -160,28 +163,30 @@ std::unique_ptr<Texture> Sky(Color zenith, Color mid, Color horizon, int kind) {
     for (int x = 0; x < W; ++x) c.at(x, y) = col;
   }
   if (kind == 1) {  // day: soft clouds, periodic across u
+    const NoiseField clouds(8, 3, 5);
     for (int y = 0; y < H; ++y) {
       const float t = 1.f - (y + 0.5f) / H;
       const float band = math::Clamp01(1.f - std::fabs(t - 0.3f) / 0.22f);
       for (int x = 0; x < W; ++x) {
-        const float n = Fbm(x / 32.f, y / 16.f, 8, 3, 5);
+        const float n = clouds(x / 16.f, y / 8.f);
         const float cloud = math::Clamp01((n - 0.5f) * 4.f) * band;
         c.Blend(x, y, Color(1, 1, 1, 0.9f), cloud);
       }
     }
   } else if (kind == 3) {  // night: stars above the haze
-    for (int i = 0; i < 260; ++i) {
+    for (int i = 0; i < 150; ++i) {
       const float x = Hash(i, 1, 31) * W, y = Hash(i, 2, 31) * H * 0.8f;
-      const float r = 0.5f + Hash(i, 3, 31) * 0.9f;
+      const float r = 0.35f + Hash(i, 3, 31) * 0.6f;
       c.Fill(x - 3, y - 3, x + 3, y + 3, [&](float px, float py) { return sdf::Circle(px, py, x, y, r); },
              Shade::Solid({1, 1, 0.9f, 0.5f + 0.5f * Hash(i, 4, 31)}));
     }
   } else {  // dawn and dusk: thin glowing streaks near the horizon
+    const NoiseField streaks(4, 3, 13);
     for (int y = 0; y < H; ++y) {
       const float t = 1.f - (y + 0.5f) / H;
       const float band = math::Clamp01(1.f - std::fabs(t - 0.18f) / 0.1f);
       for (int x = 0; x < W; ++x) {
-        const float n = Fbm(x / 64.f, y / 4.f, 4, 3, 13);
+        const float n = streaks(x / 32.f, y / 2.f);
         c.Blend(x, y, Hex(0xFFD9A0, 0.8f), math::Clamp01((n - 0.52f) * 5.f) * band);
       }
     }
@@ -192,10 +197,11 @@ std::unique_ptr<Texture> Sky(Color zenith, Color mid, Color horizon, int kind) {
 std::unique_ptr<Texture> Smoke() {
   const int S = 64;
   Canvas c(S, S);
+  const NoiseField puff(8, 3, 2);
   for (int y = 0; y < S; ++y)
     for (int x = 0; x < S; ++x) {
       const float d = Len(x + 0.5f - S / 2.f, y + 0.5f - S / 2.f) / (S / 2.f);
-      const float n = Fbm(x / 8.f, y / 8.f, 8, 3, 2);
+      const float n = puff(x / 8.f, y / 8.f);
       const float a = math::Clamp01(1.f - d) * (0.55f + 0.45f * n);
       const float shade = 0.75f + 0.25f * (1.f - (y + 0.5f) / S);  // lit from above
       c.at(x, y) = {shade, shade, shade, a * a * 1.6f > 1 ? 1.f : a * a * 1.6f};

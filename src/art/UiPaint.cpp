@@ -161,7 +161,8 @@ void StarBadge(Canvas& c, float cx, float cy, float s, bool lit) {
            Shade::Radial(Hex(0xFFF2A0, 0.9f), Hex(0xFFC81E, 0.f), cx, cy, s * 0.5f), s * 0.2f);
   const float ro = s * 0.44f, ri = s * 0.22f;
   Style st = Cartoon(gold, cy - ro, cy + ro, s * 0.04f);
-  c.Draw(cx - ro, cy - ro, cx + ro, cy + ro, [&](float x, float y) { return sdf::Star(x, y, cx, cy, ro, ri, 5, 0) - s * 0.02f; }, st);
+  const sdf::Star star(cx, cy, ro, ri, 5, 0);
+  c.Draw(cx - ro, cy - ro, cx + ro, cy + ro, [&](float x, float y) { return star(x, y) - s * 0.02f; }, st);
   // Round tips like a police badge, and the centre seal.
   for (int i = 0; i < 5; ++i) {
     const float a = -1.5707963f + 1.2566371f * i;
@@ -211,7 +212,7 @@ void Sunburst(Canvas& c, float cx, float cy, Color a, Color b, int rays) {
     for (int x = 0; x < c.width(); ++x) {
       const float dx = x + 0.5f - cx, dy = y + 0.5f - cy;
       const float ang = FastAtan2(dy, dx) / 6.2831853f * rays;
-      const float f = ang - std::floor(ang);
+      const float f = ang - Floor(ang);
       const float edge = std::clamp((std::fabs(f - 0.5f) - 0.25f) * 40.f, -1.f, 1.f) * 0.5f + 0.5f;
       Color col = Mix(a, b, edge);
       const float d = std::sqrt(dx * dx + dy * dy) / maxd;
@@ -311,18 +312,28 @@ void VehicleSide(Canvas& c, Vehicle v, float x, float ground, float L) {
          Shade::Solid({0, 0, 0, 0.3f}), 4 * u);
   switch (v) {
     case Vehicle::Rickshaw: {
-      R(8, 8, 70, 26, 8, kRickshawGreen);
-      R(62, 8, 34, 34, 14, kRickshawGreen);
-      R(4, 60, 84, 12, 6, kRickshawYellow);
-      F(8, 34, 3, 27, 1, kBlackTrim);
-      F(62, 40, 3, 21, 1, kBlackTrim);
-      F(20, 30, 36, 20, 4, kSeat);
-      F(46, 36, 10, 18, 3, kKhaki);
-      Disc(c, x + 51 * u, ground - 60 * u, 5 * u, Flat(kSkin, 1.5f * u));
-      F(93, 26, 5, 6, 2, kHeadlight);
+      auto P = [&](std::vector<float> pts, Color col, float outline) {
+        for (size_t i = 0; i < pts.size(); i += 2) {
+          pts[i] = x + pts[i] * u;
+          pts[i + 1] = ground - pts[i + 1] * u;
+        }
+        Poly(c, pts, Cartoon(col, ground - 75 * u, ground, outline * u));
+      };
+      // Rounded yellow hood over the passenger bench, open at the side.
+      R(4, 30, 74, 44, 16, kRickshawYellow);
+      F(26, 36, 44, 26, 6, Hex(0x2A2A30));
+      F(30, 36, 22, 14, 3, kSeat);
+      F(50, 36, 10, 18, 3, kKhaki);
+      Disc(c, x + 55 * u, ground - 60 * u, 5 * u, Flat(kSkin, 1.5f * u));
+      // Green tub and the cowl that narrows over the single front wheel.
+      R(6, 10, 68, 26, 8, kRickshawGreen);
+      P({64, 12, 96, 12, 99, 22, 92, 30, 80, 56, 70, 62, 64, 62}, kRickshawGreen, 2.5f);
+      P({71, 62, 81, 56, 84, 58, 75, 66}, kGlass, 1.2f);  // windscreen edge
+      F(93, 22, 5, 6, 2, kHeadlight);
       F(2, 18, 4, 6, 1, kTaillight);
-      wheel(20, 10);
-      wheel(84, 10);
+      F(10, 22, 58, 3, 1, kWhitePaint);
+      wheel(22, 10);
+      wheel(86, 9);
       break;
     }
     case Vehicle::Taxi:

@@ -86,7 +86,7 @@ void Podium(Canvas& c, float cx, float cy, float s) {
                      sdf::RoundBox(x, y, cx + s * 0.23f, cy + s * 0.22f, s * 0.1f, s * 0.12f, 3)});
   });
   c.Fill(cx - 20, cy - s * 0.45f, cx + 20, cy - s * 0.15f,
-         [&](float x, float y) { return sdf::Star(x, y, cx, cy - s * 0.3f, s * 0.13f, s * 0.06f, 5, 0); },
+         sdf::Star(cx, cy - s * 0.3f, s * 0.13f, s * 0.06f, 5, 0),
          Shade::Solid(kYellow));
 }
 
@@ -138,17 +138,32 @@ std::unique_ptr<Texture> Strip() {
   Canvas c(512, 256);
   // A festive header: a wide ribbon with checkered flags at both ends and stars.
   c.Draw(8, 30, 504, 226, [](float x, float y) { return sdf::RoundBox(x, y, 256, 128, 240, 90, 40); }, Cartoon(Hex(0xFF7A1A), 38, 218, 6));
-  for (int i = 0; i < 6; ++i)
-    for (int j = 0; j < 4; ++j)
-      for (float side : {0.f, 1.f}) {
-        const float x = (side > 0 ? 420.f : 36.f) + i * 9.f, y = 92.f + j * 18.f + (i % 2) * 9.f;
-        if ((i + j) % 2) continue;
-        c.Fill(x, y, x + 9, y + 9, [&](float px, float py) { return sdf::RoundBox(px, py, x + 4.5f, y + 4.5f, 4.5f, 4.5f, 1); },
-               Shade::Solid(Hex(0x202024)));
-      }
+  // Chequered flags on poles at both ends.
+  for (float fx : {34.f, 412.f}) {
+    const float fy = 84, sq = 11, w = 6 * sq, h = 4 * sq;
+    c.Fill(fx - 6, fy - 4, fx - 1, fy + 90, [&](float px, float py) { return sdf::RoundBox(px, py, fx - 3.5f, fy + 43, 2.5f, 47, 2); },
+           Shade::Solid(Hex(0x5A4030)));
+    c.Draw(fx, fy, fx + w, fy + h, [&](float px, float py) { return sdf::RoundBox(px, py, fx + w / 2, fy + h / 2, w / 2, h / 2, 3); },
+           [] {
+             Style st;
+             st.fill = Shade::Solid(Color::White());
+             st.outline = kInk;
+             st.outlineWidth = 3;
+             return st;
+           }());
+    for (int i = 0; i < 6; ++i)
+      for (int j = 0; j < 4; ++j)
+        if ((i + j) % 2 == 0)
+          c.Fill(fx + i * sq, fy + j * sq, fx + (i + 1) * sq, fy + (j + 1) * sq,
+                 [&](float px, float py) {
+                   return std::max(sdf::RoundBox(px, py, fx + (i + 0.5f) * sq, fy + (j + 0.5f) * sq, sq / 2, sq / 2, 0),
+                                   sdf::RoundBox(px, py, fx + w / 2, fy + h / 2, w / 2, h / 2, 3));
+                 },
+                 Shade::Solid(Hex(0x202024)));
+  }
   for (int i = 0; i < 5; ++i) {
     const float x = 140 + i * 58.f, y = 80 + (i % 2) * 16.f, r = (i == 2) ? 30.f : 20.f;
-    c.Draw(x - r, y - r, x + r, y + r, [&](float px, float py) { return sdf::Star(px, py, x, y + 20, r, r * 0.45f, 5, 0); },
+    c.Draw(x - r, y - r, x + r, y + r + 20, sdf::Star(x, y + 20, r, r * 0.45f, 5, 0),
            Cartoon(kYellow, y + 20 - r, y + 20 + r, 3));
   }
   return c.ToTexture();

@@ -104,6 +104,12 @@ Cabin Car(MeshBuilder& b, const CarShape& s, const CarPaints& p, bool cabinWindo
   return cab;
 }
 
+// The game puts some vehicles at a fixed height above the road (the taxi at 0.16 when it is reset,
+// the politician's car at 0.2 when the convoy is released): their origin sits that far above the wheels.
+void RaiseOrigin(Mesh& m, float height) {
+  for (Vertex& v : m.vertices) v.position.y -= height;
+}
+
 std::unique_ptr<Mesh> Done(std::unique_ptr<Mesh> m) {
   Finish(*m);
   return m;
@@ -243,6 +249,7 @@ std::unique_ptr<Mesh> Taxi() {
   for (int i = 0; i < 8; ++i)
     for (float x : {-0.505f, 0.505f})
       b.Box({x, 0.36f + (i % 2) * 0.05f, -0.6f + i * 0.14f}, {0.012f, 0.05f, 0.14f}, kTaxiYellow);
+  RaiseOrigin(*m, 0.16f);
   Finish(*m);
   OrientForRest(*m, rest::kTaxi);
   return m;
@@ -388,6 +395,7 @@ std::unique_ptr<Mesh> PoliticianCar() {
     const Vector3 q[4] = {{fx, y0, fz}, {fx, y0, fz - fl}, {fx, y1, fz - fl}, {fx, y1, fz}};
     b.TwoSided(q, 4, band[i], band[i]);
   }
+  RaiseOrigin(*m, 0.2f);
   return Done(std::move(m));
 }
 

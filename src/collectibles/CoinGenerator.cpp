@@ -84,6 +84,7 @@ float GeneratorBase::NextLane() const {
 
 void GeneratorBase::MoveCoin() {
   World* world = TargetScript;
+  if (!world) return;
   const float dt = Time::deltaTime();
   ReleaseCoin(CoinRandomX, coincount);
   coincount -= 1;

@@ -6,7 +6,10 @@ DrawList& DrawList::Get() {
 }
 
 DrawCommand& DrawList::Add() {
-  if (used_ == commands_.size()) commands_.emplace_back();
+  if (used_ == commands_.size()) {
+    commands_.emplace_back();
+    commands_.back().text.reserve(128);  // room for the game's longest label, so a new panel allocates nothing
+  }
   DrawCommand& c = commands_[used_++];
   std::string keep = std::move(c.text);  // keep the string's buffer
   c = DrawCommand();

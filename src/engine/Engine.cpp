@@ -83,6 +83,7 @@ bool Engine::Replace(std::unique_ptr<Scene> next) {
   Scheduler::Get().Clear();
   for (const auto& o : scene_->objects()) Destroy(o.get());
   scene_ = std::move(next);
+  scene_->MarkBuilt();
   Time::state().levelStart = Time::state().time;
   physicsAccumulator_ = 0;
   // Creation steps of every component in file order, then the scene-start steps.

@@ -13,7 +13,8 @@ void DayNightChange::Initialize() {
   dayTime = quarterDay;
   duskTime = 2 * quarterDay;
   nightTime = 3 * quarterDay;
-  if (Light* light = GetComponent<Light>()) lightIntensity = light->intensity;
+  light_ = GetComponent<Light>();
+  if (Light* light = light_) lightIntensity = light->intensity;
   paused = false;
 }
 
@@ -31,7 +32,7 @@ void DayNightChange::Update() {
 }
 
 void DayNightChange::UpdateDaylight() {
-  Light* light = GetComponent<Light>();
+  Light* light = light_;
   const float q = quarterDay > 0 ? quarterDay : 1.f;
   if (currentPhase == Dawn) {
     const float t = (currentCycleTime - dawnTime) / q;
@@ -59,14 +60,14 @@ void DayNightChange::UpdateFog() {
 
 void DayNightChange::SetDawn() {
   RenderSettings::setSkybox(dawnDuskSkybox);
-  if (Light* light = GetComponent<Light>()) light->enabled = true;
+  if (Light* light = light_) light->enabled = true;
   currentPhase = Dawn;
 }
 
 void DayNightChange::SetDay() {
   RenderSettings::setSkybox(daySkybox);
   RenderSettings::setAmbientLight(fullLight);
-  if (Light* light = GetComponent<Light>()) light->intensity = lightIntensity;
+  if (Light* light = light_) light->intensity = lightIntensity;
   currentPhase = Day;
 }
 
@@ -78,7 +79,7 @@ void DayNightChange::SetDusk() {
 void DayNightChange::SetNight() {
   RenderSettings::setSkybox(nightSkybox);
   RenderSettings::setAmbientLight(fullDark);
-  if (Light* light = GetComponent<Light>()) light->enabled = false;
+  if (Light* light = light_) light->enabled = false;
   currentPhase = Night;
 }
 
@@ -157,5 +158,7 @@ void DayNightCycle::Reflect(TypeBuilder<DayNightCycle>& b) {
       .field("HudScript", &DayNightCycle::HudScript)
       .field("DNC", &DayNightCycle::DNC)
       .field("isNight", &DayNightCycle::isNight)
+      // Also readable as a member, for callers that reach this class by name and cannot take a result.
+      .readonly<bool>("isNightTime", [](const DayNightCycle& d) { return d.isNightTime(); })
       .op("isNightTime", &DayNightCycle::isNightTime);
 }

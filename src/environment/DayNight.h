@@ -64,6 +64,7 @@ public:
 private:
   void UpdateDaylight();
   void UpdateFog();
+  Ref<Light> light_;
 };
 
 class DayNightCycle : public Component {

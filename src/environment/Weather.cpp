@@ -20,7 +20,9 @@ void ClimateCycle::Awake() {
 void ClimateCycle::Start() {
   if (std::thread::hardware_concurrency() > 3) HighPerformanceMode = false;
   HudScript = cam ? cam->GetComponent<HUD>() : nullptr;
-  if (Renderer* r = road ? road->GetComponent<Renderer>() : nullptr) {
+  roadRenderer_ = road ? road->GetComponent<Renderer>() : nullptr;
+  rainSound_ = RainObject ? RainObject->GetComponent<AudioSource>() : nullptr;
+  if (Renderer* r = roadRenderer_) {
     Material& m = r->material;
     if (HighPerformanceMode) {
       m.shader = "BumpedDiffuse";
@@ -36,11 +38,9 @@ void ClimateCycle::Start() {
   waitTime = Random::Range(minWaitTime, maxWaitTime - 1);
 }
 
-AudioSource* ClimateCycle::rainSound() const { return RainObject ? RainObject->GetComponent<AudioSource>() : nullptr; }
-
 void ClimateCycle::Update() {
   HUD* hud = HudScript;
-  AudioSource* sound = rainSound();
+  AudioSource* sound = rainSound_;
   if (hud && (hud->GameOver || hud->Level1Up || hud->Level2Up || hud->Busted) && sound) {
     sound->volume = 0;
     sound->Stop();
@@ -61,7 +61,7 @@ void ClimateCycle::Update() {
     if (sound->volume > 0 && !sound->isPlaying()) sound->Play();
   }
   if (ParticleSystem* rain = RainEmitter) rain->rate = math::Lerp(rain->rate, float(targetEmissionRate), 0.01f);
-  if (Renderer* r = road ? road->GetComponent<Renderer>() : nullptr)
+  if (Renderer* r = roadRenderer_)
     r->material.SetColor("_ReflectColor", math::Lerp(r->material.GetColor("_ReflectColor"), targetReflColor, 0.005f));
   waitTime -= 1;
 }

@@ -10,6 +10,7 @@ class Camera;
 class HUD;
 class AudioSource;
 class RectTransform;
+class Renderer;
 
 class ClimateCycle : public Component {
 public:
@@ -38,7 +39,8 @@ public:
   static void Reflect(TypeBuilder<ClimateCycle>& t);
 
 private:
-  AudioSource* rainSound() const;
+  Ref<Renderer> roadRenderer_;
+  Ref<AudioSource> rainSound_;
 };
 
 class ScrollUV : public Component {

@@ -381,23 +381,22 @@ void Font::BreakLines(std::string_view text, float size, float wrapWidth, std::v
     }
     if (cp == '\r') continue;
     const float adv = Advance(cp, size);
+    if (limit > 0 && cp != ' ' && line.width + adv > limit && at > line.begin && hasBreak && breakAt > line.begin) {
+      // Wrap before the word: the line ends at its last space, the word goes on to the next line.
+      out.push_back({line.begin, breakAt, widthAtBreak});
+      size_t k = breakAt;
+      while (k < at && text[k] == ' ') ++k;
+      line.begin = uint32_t(k);
+      float w = 0;
+      for (size_t j = k; j < at;) w += Advance(NextCodepoint(text, j), size);
+      line.width = w;
+      hasBreak = false;
+    }
     if (limit > 0 && cp != ' ' && line.width + adv > limit && at > line.begin) {
-      if (hasBreak) {
-        // Wrap before the word: the line ends at its last space.
-        Line done{line.begin, breakAt, widthAtBreak};
-        out.push_back(done);
-        size_t k = breakAt;
-        while (k < text.size() && text[k] == ' ') ++k;
-        line.begin = uint32_t(k);
-        // Width of the word carried over.
-        float w = 0;
-        for (size_t j = k; j < at;) w += Advance(NextCodepoint(text, j), size);
-        line.width = w;
-      } else {
-        line.end = uint32_t(at);
-        out.push_back(line);
-        line = {uint32_t(at), uint32_t(at), 0};
-      }
+      // No space to wrap at (or the carried word still does not fit): break between characters.
+      line.end = uint32_t(at);
+      out.push_back(line);
+      line = {uint32_t(at), uint32_t(at), 0};
       hasBreak = false;
     }
     if (cp == ' ' && limit > 0) {
@@ -424,7 +423,11 @@ void Font::BreakLines(std::string_view text, float size, float wrapWidth, std::v
 }
 
 Vector2 Font::Measure(std::string_view text, float size, float wrapWidth) const {
-  thread_local std::vector<Line> lines;
+  thread_local std::vector<Line> lines = [] {
+    std::vector<Line> v;
+    v.reserve(64);  // the longest texts of the game break into far fewer lines: measuring never allocates
+    return v;
+  }();
   BreakLines(text, size, wrapWidth, lines);
   float w = 0;
   for (const Line& l : lines) w = std::max(w, l.width);

@@ -10,6 +10,14 @@
 
 class Scene;
 
+/// The registered class of T, looked up once it exists.
+template <class T>
+const TypeInfo* CachedTypeOf() {
+  static const TypeInfo* cached = nullptr;
+  if (!cached) cached = TypeOf<T>();
+  return cached;
+}
+
 class GameObject : public Object {
 public:
   explicit GameObject(std::string name = "GameObject");
@@ -30,6 +38,12 @@ public:
 
   template <class T>
   T* GetComponent() const {
+    // A registered class is matched through the reflection table (cheap); others by a dynamic cast.
+    if (const TypeInfo* want = CachedTypeOf<T>()) {
+      for (const auto& c : components_)
+        if (c->type()->IsA(want)) return static_cast<T*>(c.get());
+      return nullptr;
+    }
     for (const auto& c : components_)
       if (T* t = dynamic_cast<T*>(c.get())) return t;
     return nullptr;

@@ -11,6 +11,7 @@ struct Ring {
   size_t head = 0;   // next slot to write
   size_t count = 0;  // unread lines
   bool echo = false;
+  unsigned long written = 0;
 };
 
 Ring& ring() {
@@ -25,6 +26,7 @@ void Write(std::string_view line) {
   r.lines[r.head].assign(line);
   r.head = (r.head + 1) % kCapacity;
   if (r.count < kCapacity) ++r.count;
+  ++r.written;
   if (r.echo) std::fprintf(stderr, "%.*s\n", int(line.size()), line.data());
 }
 
@@ -38,4 +40,5 @@ std::vector<std::string> TakeNew() {
 }
 
 void SetEcho(bool echo) { ring().echo = echo; }
+unsigned long linesWritten() { return ring().written; }
 }  // namespace Log

@@ -11,6 +11,12 @@ struct Slot {
 struct HandleTable {
   std::vector<Slot> slots{1};  // slot 0 stays empty so that a default handle never resolves
   std::vector<uint32_t> free;
+  // Room for several scenes' worth of objects, so that making and destroying pickup icons mid-run does not
+  // grow the table.
+  HandleTable() {
+    slots.reserve(16384);
+    free.reserve(16384);
+  }
 };
 
 HandleTable& Table() {

@@ -10,6 +10,11 @@ namespace {
 /// Free lists of coroutine frames in a few size classes; blocks are never returned to the heap.
 class FramePool {
 public:
+  /// Enough frames of the common sizes for the routines a busy game scene keeps waiting at once.
+  FramePool() {
+    for (int c = 0; c < int(kSizes.size()); ++c)
+      for (int i = 0; i < (c < 4 ? 8 : 2); ++i) Refill(c);
+  }
   void* Allocate(std::size_t n) {
     const int c = ClassOf(n);
     if (c < 0) return ::operator new(n);
@@ -62,6 +67,12 @@ void Routine::promise_type::operator delete(void* p, std::size_t n) { Pool().Rel
 void WaitForSeconds::await_suspend(Routine::HandleType h) const { Scheduler::Get().EnqueueSeconds(h, seconds); }
 void NextFrame::await_suspend(Routine::HandleType h) const { Scheduler::Get().EnqueueFrame(h); }
 void WaitForEndOfFrame::await_suspend(Routine::HandleType h) const { Scheduler::Get().EnqueueEndOfFrame(h); }
+
+Scheduler::Scheduler() {
+  // Bursts (a spark routine started every frame of a long contact) must not grow the queues mid-run.
+  for (auto* v : {&timed_, &timedSwap_}) v->reserve(512);
+  for (auto* v : {&frame_, &frameSwap_, &endOfFrame_, &endSwap_}) v->reserve(256);
+}
 
 Scheduler& Scheduler::Get() {
   static Scheduler scheduler;

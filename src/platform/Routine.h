@@ -70,6 +70,7 @@ struct WaitForEndOfFrame {
 class Scheduler {
 public:
   static Scheduler& Get();
+  Scheduler();
 
   void Start(Component& owner, Routine routine);
   /// Resumes second and frame waits that are due at game time `now` (after Update).

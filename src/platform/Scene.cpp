@@ -4,6 +4,7 @@ GameObject* Scene::Create(std::string n) {
   objects_.push_back(std::make_unique<GameObject>(std::move(n)));
   GameObject* go = objects_.back().get();
   go->AttachToScene(this);
+  ++runtimeCreated_;
   return go;
 }
 

@@ -25,6 +25,9 @@ public:
   /// Every object of the scene in creation order, children included.
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
   GameObject* Create(std::string name);
+  /// Objects created since the scene was built (pickup icons and effects during a run).
+  size_t createdAtRunTime() const { return runtimeCreated_; }
+  void MarkBuilt() { runtimeCreated_ = 0; }
   /// Frees destroyed objects; returns how many went.
   size_t Sweep();
 
@@ -35,6 +38,7 @@ public:
 
 private:
   std::vector<std::unique_ptr<GameObject>> objects_;
+  size_t runtimeCreated_ = 0;
 };
 
 namespace Scenes {

@@ -36,9 +36,14 @@ void Transform::setRotation(Quaternion q) {
 
 Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
-Vector3 Transform::TransformPoint(Vector3 p) const { return Vector3(localToWorld() * Vector4(p, 1)); }
+// Position, rotation and scale compose without building matrices: the common queries stay cheap.
+Vector3 Transform::TransformPoint(Vector3 p) const { return position() + rotation() * (lossyScale() * p); }
 
-Vector3 Transform::InverseTransformPoint(Vector3 p) const { return Vector3(glm::inverse(localToWorld()) * Vector4(p, 1)); }
+Vector3 Transform::InverseTransformPoint(Vector3 p) const {
+  const Vector3 s = lossyScale();
+  const Vector3 local = glm::inverse(rotation()) * (p - position());
+  return {s.x != 0 ? local.x / s.x : 0.f, s.y != 0 ? local.y / s.y : 0.f, s.z != 0 ? local.z / s.z : 0.f};
+}
 
 void Transform::LookAt(Vector3 target, Vector3 up) { setRotation(math::LookRotation(target - position(), up)); }
 

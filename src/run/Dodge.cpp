@@ -1,5 +1,7 @@
 #include "run/Dodge.h"
 
+#include <cmath>
+
 #include "platform/Physics.h"
 #include "platform/Random.h"
 
@@ -15,6 +17,9 @@ void Dodge::Start() {
 void Dodge::Update() {
   Transform& tr = transform();
   const Vector3 pos = tr.position();
+  // A vehicle parked beside the road (x 15 … 29) is out of play: lined up behind another parked one it
+  // would otherwise swerve onto the road.
+  if (std::fabs(pos.x) >= kParkedX) return;
   ray1 = {pos.x - 0.5f, pos.y, pos.z + 0.1f};
   ray2 = {pos.x + 0.5f, pos.y, pos.z + 0.1f};
 

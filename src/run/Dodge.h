@@ -16,6 +16,9 @@ public:
   float xspeed = 0;
   int resetTime = 0;
 
+  /// Beside the road from here on: parked, not looking ahead.
+  static constexpr float kParkedX = 15.f;
+
   void Start() override;
   void Update() override;
   static void Reflect(TypeBuilder<Dodge>& t);

@@ -15,6 +15,7 @@ void CamMovement::Start() {
   transform().setPositionY(3.3f);
   transform().setPositionZ(-9.7f);
   HudScript = GetComponent<HUD>();
+  camera_ = GetComponent<Camera>();
 }
 
 bool CamMovement::EaseStep(float& y, float& z) {
@@ -40,7 +41,7 @@ void CamMovement::Update() {
     tr.setPosition(p);
   }
   if (Arrived(p.y, p.z)) firstMovementDone = true;
-  if (Camera* cam = GetComponent<Camera>())
+  if (Camera* cam = camera_)
     cam->fieldOfView = math::Lerp(cam->fieldOfView, float(isZoomed ? zoom : normal), Time::deltaTime() * float(smooth));
 }
 
@@ -77,8 +78,8 @@ void Shake::ShakeN() {
 void Shake::Update() {
   if (!Shaked) return;
   Transform& tr = transform();
-  // Ten jolts of 0.03 shrinking by 0.003; a hair of slack keeps float steps from adding an eleventh.
-  if (shake_intensity > 1e-6f) {
+  // Ten jolts of 0.03 shrinking by 0.003 (in floats the tenth step lands just below zero).
+  if (shake_intensity > 0) {
     tr.setPosition(originPosition + Random::insideUnitSphere() * shake_intensity);
     const float k = 0.2f;
     Quaternion q = originRotation;

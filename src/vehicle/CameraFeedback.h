@@ -5,6 +5,7 @@
 class World;
 class HUD;
 class ParticleSystem;
+class Camera;
 
 class CamMovement : public Component {
 public:
@@ -27,6 +28,9 @@ public:
   static bool EaseStep(float& y, float& z);
   /// The driving pose has been reached.
   static bool Arrived(float y, float z);
+
+private:
+  Ref<Camera> camera_;
 };
 
 class Shake : public Component {

@@ -1,5 +1,6 @@
 #pragma once
-/// Counts heap allocations of the whole process (this binary replaces the global operator new).
+/// Counts heap allocations (this binary replaces the global operator new) of the threads that have asked
+/// for the count, that is the thread that runs the frames.
 #include <atomic>
 #include <cstddef>
 

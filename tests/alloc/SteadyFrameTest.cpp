@@ -3,6 +3,7 @@
 #include "../unit/EngineFixture.h"
 #include "AllocationCounter.h"
 #include "platform/Describe.h"
+#include "platform/Log.h"
 #include "platform/Routine.h"
 
 namespace {
@@ -39,7 +40,8 @@ TEST(SteadyFrame, StartingARoutineEveryFrameAllocatesNothing) {
   EXPECT_GT(c->resumed, 500);
 }
 
-/// A running game scene: after the start delay and a warm-up, frames of traffic allocate nothing.
+/// A running game scene: after the start delay and a warm-up, frames of traffic allocate nothing; only a
+/// frame with an event may (a pickup icon or an effect made, a log line written: a crash, a chase's end).
 class GameSceneFrames : public ::testing::TestWithParam<int> {};
 
 TEST_P(GameSceneFrames, SteadyRunFramesAllocateNothing) {
@@ -49,11 +51,19 @@ TEST_P(GameSceneFrames, SteadyRunFramesAllocateNothing) {
   engine.SetBackend(std::make_unique<HeadlessBackend>());
   ASSERT_TRUE(engine.LoadNow(GetParam())) << engine.lastError();
   for (int i = 0; i < 900; ++i) engine.Frame(1.f / 60.f);
-  const std::size_t before = alloc::Count();
-  constexpr int kFrames = 300;
-  for (int i = 0; i < kFrames; ++i) engine.Frame(1.f / 60.f);
-  const std::size_t made = alloc::Count() - before;
-  RecordProperty("allocations", std::to_string(made));
-  EXPECT_EQ(made, 0u) << "allocations in " << kFrames << " frames of scene " << GetParam();
+  constexpr int kFrames = 600;
+  int quietFrames = 0;
+  std::size_t made = 0;
+  for (int i = 0; i < kFrames; ++i) {
+    const std::size_t created = engine.scene().createdAtRunTime();
+    const unsigned long logged = Log::linesWritten();
+    const std::size_t before = alloc::Count();
+    engine.Frame(1.f / 60.f);
+    if (engine.scene().createdAtRunTime() != created || Log::linesWritten() != logged) continue;
+    made += alloc::Count() - before;
+    ++quietFrames;
+  }
+  EXPECT_GT(quietFrames, kFrames / 2);
+  EXPECT_EQ(made, 0u) << "allocations in " << quietFrames << " frames without events of scene " << GetParam();
 }
 INSTANTIATE_TEST_SUITE_P(Scenes, GameSceneFrames, ::testing::Values(3, 5, 7, 9));

@@ -65,14 +65,17 @@ const std::map<std::string, std::pair<int, int>> kTextures = {
     {"ui_game_complete", {512, 1024}}, {"ui_loader_1", {128, 128}}, {"ui_loader_2", {128, 128}},
     {"ui_loader_3", {128, 128}}, {"ui_loader_4", {128, 128}}, {"ui_loader_5", {128, 128}},
     {"ui_loader_6", {128, 128}}, {"ui_loader_7", {128, 128}}, {"ui_loader_8", {128, 128}},
-    {"sky_dawn", {256, 256}}, {"sky_day", {256, 256}}, {"sky_dusk", {256, 256}}, {"sky_night", {256, 256}},
+    {"sky_dawn", {128, 128}}, {"sky_day", {128, 128}}, {"sky_dusk", {128, 128}}, {"sky_night", {128, 128}},
     {"particle_smoke", {64, 64}}, {"particle_rain", {16, 64}}, {"particle_spark", {64, 64}}, {"white", {1, 1}}};
 
 bool PowerOfTwo(int v) { return v > 0 && (v & (v - 1)) == 0; }
 
 TEST_F(ArtTest, EveryNameTheScenesUseIsDeclaredAndEveryDeclaredAssetBuilds) {
   std::set<std::string> declared;
-  for (const art::Entry& e : art::Catalog()) {
+  // Backwards, so that each sprite is asked for before its picture has been made.
+  const art::Entries& all = art::Catalog();
+  for (auto it = all.rbegin(); it != all.rend(); ++it) {
+    const art::Entry& e = *it;
     EXPECT_TRUE(declared.insert(e.type + "/" + e.name).second) << "declared twice: " << e.name;
     EXPECT_NE(Assets::Get().Find(e.type, e.name), nullptr) << e.type << " " << e.name;
   }
@@ -139,12 +142,13 @@ TEST_F(ArtTest, VehiclesStandUprightAndFaceTheirWayAtTheirRestPoses) {
     Vector3 pose;
     float front;  // +1 drives along +z (with the player), −1 comes towards the player
     float minHeight, maxHeight;
+    float rideHeight = 0;  // the height above the road at which the game places the object
   };
   const Case cases[] = {
-      {"auto_rickshaw", art::rest::kUpright, +1, 1.0f, 1.5f},  {"taxi", art::rest::kTaxi, +1, 0.8f, 1.3f},
-      {"police_car", art::rest::kOncoming, -1, 0.8f, 1.3f},    {"ambulance", art::rest::kOncoming, -1, 1.1f, 1.6f},
-      {"politician_car", art::rest::kOncoming, -1, 0.9f, 1.4f}, {"police_jeep", art::rest::kTraffic, +1, 1.0f, 1.5f},
-      {"car_a", art::rest::kTraffic, +1, 0.7f, 1.2f},          {"car_b", art::rest::kTraffic, +1, 0.7f, 1.2f},
+      {"auto_rickshaw", art::rest::kUpright, +1, 1.0f, 1.5f},   {"taxi", art::rest::kTaxi, +1, 0.8f, 1.3f, 0.16f},
+      {"police_car", art::rest::kOncoming, -1, 0.8f, 1.3f},     {"ambulance", art::rest::kOncoming, -1, 1.1f, 1.6f},
+      {"politician_car", art::rest::kOncoming, -1, 0.9f, 1.4f, 0.2f}, {"police_jeep", art::rest::kTraffic, +1, 1.0f, 1.5f},
+      {"car_a", art::rest::kTraffic, +1, 0.7f, 1.2f},           {"car_b", art::rest::kTraffic, +1, 0.7f, 1.2f},
       {"car_c", art::rest::kTraffic, +1, 0.9f, 1.4f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -153,7 +157,7 @@ TEST_F(ArtTest, VehiclesStandUprightAndFaceTheirWayAtTheirRestPoses) {
     Vector3 lo(1e9f), hi(-1e9f), head(0), tail(0);
     int nh = 0, nt = 0;
     for (const Vertex& v : m.vertices) {
-      const Vector3 p = q * v.position;
+      const Vector3 p = q * v.position + Vector3(0, c.rideHeight, 0);
       lo = glm::min(lo, p);
       hi = glm::max(hi, p);
       if (v.color == art::pal::kHeadlight) head += p, ++nh;
@@ -360,6 +364,22 @@ TEST_F(ArtTest, BuilderDropsCollapsedFacesAndKeepsUvInsideTheirPaintRect) {
   }
   // The ±x sides shrink to triangles, the ±z sides stay quads, the bottom too, and the top vanishes.
   EXPECT_EQ(m.indices.size() / 3, 1u + 1u + 2u + 2u + 2u + 0u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ArtNoise, PrecomputedFieldMatchesTheDirectSumAndRepeats) {
+  const art::NoiseField field(16, 3, 7);
+  for (float y = -20.f; y < 40.f; y += 1.37f)
+    for (float x = -20.f; x < 40.f; x += 0.91f) {
+      const float v = field(x, y);
+      EXPECT_NEAR(v, art::Fbm(x, y, 16, 3, 7), 1e-5f);
+      EXPECT_NEAR(v, field(x + 16.f, y - 32.f), 1e-4f) << "repeats every period";
+      EXPECT_GE(v, 0.f);
+      EXPECT_LE(v, 1.f);
+    }
 }
 
 }  // namespace

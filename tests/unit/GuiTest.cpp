@@ -121,7 +121,7 @@ TEST_F(GuiTest, ButtonActsOnceInThePassThatHandlesTheReleaseOfAClickPressedOnIt)
   }
 }
 
-TEST_F(GuiTest, ClickSpanningFramesAndButtonThatMovesAwayBetweenPressAndRelease) {
+TEST_F(GuiTest, ClickSpanningFramesOnAMovingButton) {
   Rect button{100, 100, 200, 80};
   int clicks = 0;
   probe->onGui = [&] { clicks += GUI::Button(button, "Go"); };
@@ -132,13 +132,19 @@ TEST_F(GuiTest, ClickSpanningFramesAndButtonThatMovesAwayBetweenPressAndRelease)
   Frames(1);
   EXPECT_EQ(clicks, 1);
 
-  // The pressed control is known by its rectangle: one that moved under the release is another control.
+  // A button on a sliding panel is the same button a frame later; one of another size in its place is not.
   Press({150, 140});
   Frames(1);
   button.y = 90;
   Release({150, 140});
   Frames(1);
-  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(clicks, 2);
+  Press({150, 140});
+  Frames(1);
+  button.height = 60;
+  Release({150, 140});
+  Frames(1);
+  EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(GuiTest, DrawingRecordsOnlyInTheRepaintPass) {
@@ -379,4 +385,59 @@ TEST_F(GuiTest, MissingOrDamagedFontFilesFallBackToTheBuiltInFace) {
       if (u >= g.u0 && u <= g.u1 && v >= g.v0 && v <= g.v1 && atlas->GetPixel(x, y).a > 0.5f) ++covered;
     }
   EXPECT_GT(covered, 100);
+}
+
+TEST(FontLines, AnyBytesBreakIntoLinesThatStayInsideTheTextAndTheWrapWidth) {
+  const Font* f = Font::Default();
+  uint64_t seed = 12345;
+  const auto next = [&] {
+    seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+    return uint32_t(seed >> 33);
+  };
+  const char pieces[][5] = {"a", "W", " ", "  ", "\n", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xC3", "\xFF", "\t", "-"};
+  std::vector<Font::Line> lines;
+  for (int round = 0; round < 400; ++round) {
+    std::string text;
+    const int n = int(next() % 40);
+    for (int i = 0; i < n; ++i) text += pieces[next() % (sizeof pieces / sizeof pieces[0])];
+    const float size = 8 + float(next() % 40), wrap = float(next() % 200);
+    f->BreakLines(text, size, wrap, lines);
+    SCOPED_TRACE(text);
+    uint32_t last = 0;
+    for (const Font::Line& l : lines) {
+      ASSERT_LE(l.begin, l.end);
+      ASSERT_LE(l.end, text.size());
+      EXPECT_GE(l.begin, last);
+      last = l.end;
+      // Measured from its own characters, and within the wrap width unless it holds a single character.
+      float w = 0;
+      int chars = 0;
+      for (size_t i = l.begin; i < l.end; ++chars) w += f->Advance(Font::NextCodepoint(text, i), size);
+      EXPECT_NEAR(l.width, w, 1e-3f);
+      if (wrap > 0 && chars > 1) EXPECT_LE(l.width, wrap + 0.01f * size + 1e-3f);
+    }
+  }
+}
+
+TEST_F(GuiTest, EveryCommandComesApartIntoTexturedQuadsForTheRenderer) {
+  probe->onGui = [&] {
+    GUI::DrawTexture({0, 0, 64, 32}, &tex);
+    GUI::Label({10, 100, 300, 40}, "Go!");
+  };
+  Frames(1);
+  std::vector<GlyphQuad> scratch;
+  int quads = 0, glyphs = 0;
+  const DrawList& d = DrawList::Get();
+  for (size_t i = 0; i < d.size(); ++i)
+    ForEachQuad(d[i], scratch, [&](const Vector2* corners, Rect uv, const Texture* t) {
+      if (t == &tex) ++quads;
+      if (d[i].type == DrawCommand::Text && d[i].text == "Go!") {
+        EXPECT_EQ(t, d[i].font->atlas());
+        EXPECT_GE(corners[0].y, 100.f);
+        EXPECT_GT(uv.width, 0.f);
+        ++glyphs;
+      }
+    });
+  EXPECT_EQ(quads, 1);
+  EXPECT_EQ(glyphs, 3);
 }

@@ -367,6 +367,42 @@ TEST_F(PhysicsTest, AKinematicBodyMovedByItsTransformPushesADynamicOne) {
   EXPECT_EQ(parkedB->transform().position().x, 20.3f);
 }
 
+TEST_F(PhysicsTest, APooledCarLandsOnTheRoadWhenReleasedAndParksQuietly) {
+  GameObject* road = Floor(true);
+  ContactLog* roadLog = Rec(road);
+  GameObject* car = Box("Car", {20, 0.43f, 0}, {0.8f, 0.8f, 1.6f}, true, true);
+  GameObject* neighbour = Box("Car", {20, 0.43f, 0.5f}, {0.8f, 0.8f, 1.6f}, true, true);  // parked inside it
+  ContactLog* carLog = Rec(car);
+  Rigidbody* rb = car->GetComponent<Rigidbody>();
+  Steps(10);
+  EXPECT_TRUE(carLog->hits.empty());
+  EXPECT_EQ(car->transform().position(), Vector3(20, 0.43f, 0));
+
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    // Released: placed ahead on the road, made a live body at rest.
+    car->transform().setPosition({0.5f, 0.43f, 3});
+    rb->isKinematic = false;
+    rb->setVelocity(Vector3(0));
+    Steps(60);
+    EXPECT_NEAR(car->transform().position().y, 0.4f, 0.03f);
+    EXPECT_NEAR(car->transform().position().z, 3.f, 0.01f);
+    ASSERT_EQ(carLog->hits.size(), size_t(round));
+    EXPECT_EQ(carLog->hits.back().other.get(), road);
+    EXPECT_EQ(roadLog->hits.size(), size_t(round));
+    // Parked again beside the road, next to the other parked car: no report, no motion.
+    rb->setVelocity(Vector3(0));
+    rb->isKinematic = true;
+    car->transform().setPositionX(20);
+    Steps(30);
+    EXPECT_EQ(car->transform().position().x, 20.f);
+    EXPECT_NEAR(car->transform().position().y, 0.4f, 0.03f);
+    EXPECT_EQ(rb->velocity(), Vector3(0));
+    EXPECT_EQ(carLog->hits.size(), size_t(round));
+  }
+  EXPECT_EQ(neighbour->transform().position(), Vector3(20, 0.43f, 0.5f));
+}
+
 TEST_F(PhysicsTest, DestroyingAnObjectMidContactIsSafe) {
   GameObject* floor = Floor(false);
   ContactLog* floorLog = Rec(floor);
@@ -429,8 +465,21 @@ TEST_F(PhysicsTest, AnInactiveObjectOrDisabledColliderTakesNoPart) {
   }
 }
 
+TEST_F(PhysicsTest, AStaticColliderMovedByItsTransformLiftsWhatRestsOnIt) {
+  GameObject* floor = Floor(false);
+  GameObject* box = Box("Box", {0, 0.5f, 0}, Vector3(1), true);
+  Steps(30);
+  EXPECT_NEAR(box->transform().position().y, 0.5f, 0.03f);
+  for (int i = 0; i < 10; ++i) {  // up by 0.1 a step
+    floor->transform().setPositionY(floor->transform().position().y + 0.1f);
+    Steps(1);
+  }
+  Steps(30);
+  EXPECT_NEAR(box->transform().position().y, 1.5f, 0.05f);
+}
+
 TEST_F(PhysicsTest, ColliderOnAChildBelongsToTheParentBody) {
-  Floor(false);
+  ContactLog* floorLog = Rec(Floor(false));
   GameObject* car = scene().Create("Car");
   car->transform().setPosition({0, 2, 0});
   Rigidbody* rb = Add<Rigidbody>(car);
@@ -445,6 +494,10 @@ TEST_F(PhysicsTest, ColliderOnAChildBelongsToTheParentBody) {
   EXPECT_NEAR(car->transform().position().y, 0.5f, 0.03f);
   ASSERT_EQ(carLog->hits.size(), 1u);
   EXPECT_TRUE(hullLog->hits.empty());  // the report goes to the object with the body
+  ASSERT_EQ(floorLog->hits.size(), 1u);
+  EXPECT_EQ(floorLog->hits[0].other.get(), car);  // the other side is named by its body's object …
+  EXPECT_EQ(floorLog->hits[0].collider, hull->GetComponent<Collider>());  // … and the shape it touched
+  EXPECT_EQ(floorLog->hits[0].rigidbody, rb);
   EXPECT_GT(rb->velocity().y, -0.1f);
   EXPECT_EQ(world().bodyCount(), 2);
 }
@@ -472,14 +525,13 @@ namespace {
 size_t g_bulletAllocations = 0;
 void* CountingAlloc(size_t n) {
   ++g_bulletAllocations;
-
   return std::malloc(n);
 }
 void CountingFree(void* p) { std::free(p); }
 }  // namespace
 
 /// The shape of a game scene: a road, a handful of live cars and a pool of parked ones beside the road.
-TEST_F(PhysicsTest, ASteadyStepOfAPooledSceneIsCheapAndAllocatesNothingInBullet) {
+TEST_F(PhysicsTest, ASteadyStepOfAPooledSceneAllocatesNothingInBullet) {
   GameObject* road = scene().Create("Road");
   road->transform().setPosition({0, 0, 10});
   Add<PlaneCollider>(road)->size = {5, 60};
@@ -522,9 +574,7 @@ TEST_F(PhysicsTest, ASteadyStepOfAPooledSceneIsCheapAndAllocatesNothingInBullet)
   btAlignedAllocSetCustom(std::malloc, std::free);
   EXPECT_EQ(g_bulletAllocations, 0u);
   EXPECT_EQ(world().bodyCount(), 86);  // a token is a body and its trigger
+  // Timing is shown, not judged: on a shared machine it says more about the neighbours than about the code.
   RecordProperty("microseconds_per_step", std::to_string(us));
   std::printf("physics step of %d bodies: %.2f us\n", world().bodyCount(), us);
-#if defined(NDEBUG) && !defined(__SANITIZE_ADDRESS__)
-  EXPECT_LT(us, 60.0);  // generous: shared machines; the aim is well under 20
-#endif
 }

@@ -161,7 +161,7 @@ TEST_F(RenderSceneTest, RenderSettingsStartFreshWithEveryScene) {
   ASSERT_TRUE(engine->LoadNow("RenderTest")) << engine->lastError();
   EXPECT_TRUE(RenderSettings::fog());
   EXPECT_EQ(RenderSettings::skybox(), Assets::Get().Find<Material>("Default-Skybox"));
-  ASSERT_TRUE(engine->LoadNow(3));
+  ASSERT_TRUE(engine->LoadNow("EngineTest"));
   EXPECT_FALSE(RenderSettings::fog());
   EXPECT_EQ(RenderSettings::skybox(), nullptr);
 }

@@ -40,3 +40,16 @@ struct GlyphQuad {
 };
 /// Lays out a Text command into glyph quads (atlas: `cmd.font->atlas()`); reuses `out`'s storage.
 void LayoutText(const DrawCommand& cmd, std::vector<GlyphQuad>& out);
+
+/// Every textured quad a command stands for: a Quad command itself, a Text command's glyphs (on its font's
+/// atlas). `fn(const Vector2 corners[4], Rect uv, const Texture* texture)`; `scratch` is reused.
+template <class Fn>
+void ForEachQuad(const DrawCommand& cmd, std::vector<GlyphQuad>& scratch, Fn&& fn) {
+  if (cmd.type == DrawCommand::Quad) {
+    fn(cmd.corners, cmd.uv, cmd.texture);
+    return;
+  }
+  if (!cmd.font) return;
+  LayoutText(cmd, scratch);
+  for (const GlyphQuad& g : scratch) fn(g.corners, g.uv, cmd.font->atlas());
+}

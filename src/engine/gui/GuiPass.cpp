@@ -170,13 +170,12 @@ uint32_t Bits(float f) {
   return u;
 }
 
-/// A control's identity: its component, its place in the call order and its rectangle.
+/// A control's identity: its component, its place in the call order and its size. The position is left
+/// out so that a button on a sliding panel is still the same button when the release comes a frame later.
 uint64_t ControlKey(Rect r) {
   PassState& s = S();
-  const Vector2 o = Offset();
   uint64_t h = Mix(s.componentKey, ++s.control);
-  h = Mix(h, (uint64_t(Bits(r.x + o.x)) << 32) | Bits(r.y + o.y));
-  h = Mix(h, (uint64_t(Bits(r.width)) << 32) | Bits(r.height));
+  h = Mix(h, (uint64_t(Bits(std::fabs(r.width))) << 32) | Bits(std::fabs(r.height)));
   return h ? h : 1;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 /// The GUI system's side of the immediate-mode GUI: it opens a pass of one event type, runs each component's
-/// OnGUI inside it, and closes it. Controls identify themselves by component, call order and rectangle, so a
+/// OnGUI inside it, and closes it. Controls identify themselves by component, call order and size, so a
 /// press and the matching release find the same button.
 #include <cstdint>
 

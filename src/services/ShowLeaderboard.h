@@ -1,0 +1,10 @@
+#pragma once
+/// The menu's leaderboard object: answers "ShowScoreBoard" by opening the game-services leaderboard screen
+/// (when signed in) and loading the top score for the log.
+#include "platform/Describe.h"
+
+class ShowLeaderboard : public Component {
+public:
+  void ShowScoreBoard();
+  static void Reflect(TypeBuilder<ShowLeaderboard>& t);
+};
