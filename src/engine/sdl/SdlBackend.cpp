@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "engine/DrawList.h"
 #include "engine/render/GlRenderer.h"
@@ -29,6 +30,13 @@ namespace {
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR;
 
 double Seconds(uint64_t ticks) { return double(ticks) / double(SDL_GetPerformanceFrequency()); }
+
+/// CPU time of this thread (with LP_NUM_THREADS=0 llvmpipe rasterises here too: a load-proof measure).
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
 
 /// A small procedural window icon: a road running into the distance under a warm sky.
 SDL_Surface* MakeIcon() {
@@ -305,6 +313,7 @@ void SdlBackend::UpdateTilt() {
 
 void SdlBackend::Draw(Scene& scene) {
   drawStart_ = SDL_GetPerformanceCounter();
+  if (stats_) cpuStart_ = ThreadCpuMs();
   renderer_->DrawScene(scene, width_, height_, Time::deltaTime());
   frameOpen_ = true;
 }
@@ -315,14 +324,15 @@ void SdlBackend::DrawGui(Scene&) {
     glFinish();
     lastDrawMs_ = Seconds(SDL_GetPerformanceCounter() - drawStart_) * 1000.0;
     sumDrawMs_ += lastDrawMs_;
+    sumCpuMs_ += ThreadCpuMs() - cpuStart_;
     if (++statFrames_ == 120) {
       const GlRenderer::Stats& s = renderer_->stats();
       std::fprintf(stderr,
-                   "render: %.2f ms per frame (%dx%d, %d objects, %d culled, %d draw calls, %d vertices, %d point lights, "
-                   "%d particles)\n",
-                   sumDrawMs_ / statFrames_, width_, height_, s.objects, s.culled, s.drawCalls, s.vertices, s.pointLights,
+                   "render: %.2f ms per frame, %.2f ms of it on this thread's CPU (%dx%d, %d objects, %d culled, "
+                   "%d draw calls, %d vertices, %d point lights, %d particles)\n",
+                   sumDrawMs_ / statFrames_, sumCpuMs_ / statFrames_, width_, height_, s.objects, s.culled, s.drawCalls, s.vertices, s.pointLights,
                    s.particles);
-      sumDrawMs_ = 0;
+      sumDrawMs_ = sumCpuMs_ = 0;
       statFrames_ = 0;
     }
   } else {

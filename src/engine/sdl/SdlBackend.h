@@ -74,6 +74,6 @@ private:
   bool frameOpen_ = false;            // drawn but not yet presented
   bool stats_ = false;
   uint64_t drawStart_ = 0;
-  double lastDrawMs_ = 0, sumDrawMs_ = 0;
+  double lastDrawMs_ = 0, sumDrawMs_ = 0, cpuStart_ = 0, sumCpuMs_ = 0;
   int statFrames_ = 0;
 };
