@@ -24,7 +24,7 @@ constexpr uint64_t kEvictAfterFrames = 600;
 
 bool StartsWith(const char* s, const char* prefix) { return s && std::strncmp(s, prefix, std::strlen(prefix)) == 0; }
 
-uint8_t Byte(float v) { return uint8_t(math::Clamp01(v) * 255.f + 0.5f); }
+uint8_t Byte(float v) { return v > 0 ? uint8_t(std::min(v, 1.f) * 255.f + 0.5f) : 0; }  // NaN reads as 0
 
 Vector3 Rgb(Color c) { return {c.r, c.g, c.b}; }
 Vector3 Rgb(Color c, float k) { return {c.r * k, c.g * k, c.b * k}; }
@@ -351,6 +351,8 @@ bool GlRenderer::Init(std::string& error) {
 
 uint32_t GlRenderer::TextureName(const Texture* t) {
   if (!t || t->width() <= 0 || t->height() <= 0) return white_;
+  // Pixels resized behind the texture's back would be read past their end.
+  if (t->pixels().size() < size_t(t->width()) * size_t(t->height()) * 4) return white_;
   size_t slot = t->gpuHandle;
   if (slot == 0 || slot > textures_.size() || textures_[slot - 1].owner != t) {
     slot = 0;
@@ -483,13 +485,12 @@ void GlRenderer::AddMeshDraw(const Mesh* mesh, const Material& mat, const Matrix
   const Vector3 center = Vector3(model * Vector4(g.center, 1));
   const float scale = std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
   const float radius = g.radius * scale;
-  const Vector4 clip = viewProj_ * Vector4(center, 1);
+  if (!std::isfinite(center.x + center.y + center.z + radius)) return;  // a broken pose draws nothing
   const Matrix4& m = viewProj_;
   // Planes of the clip volume in world space (rows of the matrix combined).
   const Vector4 row0(m[0][0], m[1][0], m[2][0], m[3][0]), row1(m[0][1], m[1][1], m[2][1], m[3][1]);
   const Vector4 row2(m[0][2], m[1][2], m[2][2], m[3][2]), row3(m[0][3], m[1][3], m[2][3], m[3][3]);
   const Vector4 planes[6] = {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
-  (void)clip;
   for (const Vector4& p : planes) {
     const float len = glm::length(Vector3(p));
     if (len > 0 && (glm::dot(Vector3(p), center) + p.w) / len < -radius) {

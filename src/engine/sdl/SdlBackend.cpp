@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 
@@ -69,6 +70,12 @@ SDL_Surface* MakeIcon() {
 }
 }  // namespace
 
+int SdlBackend::SettingInt(const char* key, int fallback, int lo, int hi) {
+  const double v = Settings::GetNumber(key, fallback);
+  if (!std::isfinite(v)) return fallback;
+  return int(std::clamp(v, double(lo), double(hi)));
+}
+
 std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& o, std::string& error) {
   TH_MESA_ALLOCATIONS;
   std::unique_ptr<SdlBackend> b(new SdlBackend());
@@ -117,7 +124,7 @@ bool SdlBackend::OpenWindow(const Options& o, std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    const int msaa = int(Settings::GetNumber("video.msaa", 0));
+    const int msaa = SettingInt("video.msaa", 0, 0, 16);
     if (msaa > 1) {
       SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
       SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, std::min(msaa, 8));
@@ -143,7 +150,7 @@ bool SdlBackend::OpenWindow(const Options& o, std::string& error) {
 
 void SdlBackend::Configure() {
   // Vsync paces the frames only on a 60 Hz display; otherwise the backend sleeps to the pace itself.
-  const double fps = Settings::GetNumber("video.fps", 60);
+  const int fps = SettingInt("video.fps", 60, 0, 1000);
   framePeriod_ = fps > 0 ? 1.0 / fps : 0;
   SDL_DisplayMode mode;
   const int display = SDL_GetWindowDisplayIndex(window_);

@@ -26,6 +26,8 @@ public:
     int width = 576, height = 768;
     std::string title = "Tilt Highway";
   };
+  /// A whole-number setting within [lo, hi]; the fallback when it is missing or not a number.
+  static int SettingInt(const char* key, int fallback, int lo, int hi);
   /// Opens the window and the GL context; null (with the reason) when there is no usable video device.
   static std::unique_ptr<SdlBackend> Create(const Options& options, std::string& error);
   ~SdlBackend() override;
