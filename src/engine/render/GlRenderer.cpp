@@ -305,7 +305,7 @@ bool GlRenderer::Init(std::string& error) {
   glGenSamplers(1, &samplerRepeat);
   glGenSamplers(1, &samplerClamp);
   for (GLuint s : {samplerRepeat, samplerClamp}) {
-    glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     const GLint wrap = s == samplerRepeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glSamplerParameteri(s, GL_TEXTURE_WRAP_S, wrap);
