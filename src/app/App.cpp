@@ -75,7 +75,6 @@ int RunApp(const AppOptions& o) {
 
   InstallScreenshotHook();
   ScreenCapture::SetSource([&engine](Texture& into) { engine.backend().CaptureScreen(into); });
-  Clipboard::SetSink([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
   if (!o.script.empty()) return RunScenario(engine, *backend, o.script);
 
   // The window, unless asked to run headless; without a video device the game runs headless.
@@ -88,6 +87,7 @@ int RunApp(const AppOptions& o) {
     if (auto window = SdlBackend::Create(wo, why)) {
       engine.SetBackend(std::move(window));
       audio::EnableDevice(true);  // silent but running when there is no device
+      Clipboard::SetSink([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
     }
     else std::fprintf(stderr, "tilt-highway: %s; running without a window\n", why.c_str());
   }

@@ -278,6 +278,7 @@ void RenderSettingsBlock::Awake() {
   s.fogDensity = fogDensity;
   s.fogStartDistance = fogStartDistance;
   s.fogEndDistance = fogEndDistance;
+  s.stageHalfWidth = stageHalfWidth;
 }
 
 void RenderSettingsBlock::Reflect(TypeBuilder<RenderSettingsBlock>& t) {
@@ -289,5 +290,6 @@ void RenderSettingsBlock::Reflect(TypeBuilder<RenderSettingsBlock>& t) {
       .field("fogMode", &R::fogMode)
       .field("fogDensity", &R::fogDensity)
       .field("fogStartDistance", &R::fogStartDistance)
-      .field("fogEndDistance", &R::fogEndDistance);
+      .field("fogEndDistance", &R::fogEndDistance)
+      .field("stageHalfWidth", &R::stageHalfWidth);
 }

@@ -246,6 +246,9 @@ struct State {
   float fogDensity = 0.01f;
   float fogStartDistance = 0;
   float fogEndDistance = 300;
+  /// Objects whose centre lies farther than this from the centre line (|x|) are not drawn: what waits parked
+  /// beside the stage stays out of sight. 0 draws everything.
+  float stageHalfWidth = 0;
 };
 State& state();
 inline const Material* skybox() { return state().skybox; }
@@ -272,6 +275,7 @@ public:
   float fogDensity = 0.01f;
   float fogStartDistance = 0;
   float fogEndDistance = 300;
+  float stageHalfWidth = 0;
   void Awake() override;
   static void Reflect(TypeBuilder<RenderSettingsBlock>& t);
 };

@@ -139,3 +139,14 @@ TEST_F(LayoutTest, PlacerCentresOverTheWorldPoint) {
   placer->MoveToClickPoint(Vector3(0, 5, 0));
   EXPECT_NEAR(rect->anchoredPosition().y, 300, 1e-2);
 }
+
+TEST_F(LayoutTest, StartupTimerRunsEvenWhenTheLastSceneStoppedTime) {
+  // A scene left with time stopped must not freeze the start-up screen's timer.
+  Time::setTimeScale(0);
+  ASSERT_TRUE(engine->LoadNow(0)) << engine->lastError();
+  Frames(170);
+  EXPECT_EQ(Scenes::activeIndex(), 0);
+  EXPECT_EQ(Time::timeScale(), 1);
+  Frames(20);
+  EXPECT_EQ(Scenes::activeIndex(), 1);
+}

@@ -492,6 +492,11 @@ void GlRenderer::AddMeshDraw(const Mesh* mesh, const Material& mat, const Matrix
   if (g.count == 0) return;
   // Cull by the bounding sphere against the view volume.
   const Vector3 center = Vector3(model * Vector4(g.center, 1));
+  const float stage = RenderSettings::state().stageHalfWidth;
+  if (stage > 0 && std::abs(model[3].x) > stage) {
+    ++stats_.culled;
+    return;
+  }
   const float scale = std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
   const float radius = g.radius * scale;
   if (!std::isfinite(center.x + center.y + center.z + radius)) return;  // a broken pose draws nothing
