@@ -96,8 +96,8 @@ int RunApp(const AppOptions& o) {
   if (!o.headless) {
     SdlBackend::Options wo;
     wo.fullscreen = o.fullscreen && !o.windowed;
-    wo.width = int(Settings::GetNumber("video.width", wo.width));
-    wo.height = int(Settings::GetNumber("video.height", wo.height));
+    wo.width = SdlBackend::SettingInt("video.width", wo.width, 64, 8192);
+    wo.height = SdlBackend::SettingInt("video.height", wo.height, 64, 8192);
     std::string why;
     if (auto window = SdlBackend::Create(wo, why)) {
       window->onFocusLost = PauseRunOnFocusLoss;

@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/Assets.h"
+#include "platform/Font.h"
 #include "platform/GameObject.h"
 #include "platform/Mesh.h"
 #include "platform/Scene.h"
@@ -238,7 +239,8 @@ void TextMesh::Reflect(TypeBuilder<TextMesh>& t) {
       .field("characterSize", &TextMesh::characterSize)
       .field("color", &TextMesh::color)
       .field("anchor", &TextMesh::anchor)
-      .field("alignment", &TextMesh::alignment);
+      .field("alignment", &TextMesh::alignment)
+      .field("font", &TextMesh::font);
 }
 
 Matrix4 Animator::Pose() const {

@@ -79,6 +79,11 @@ if expect_ok sized --windowed --scene RenderTest --frames 3 --set video.width=30
     --screenshot "$dir/sized.png"; then
   check "$dir/sized.png" 300 400 12 || failures=$((failures + 1))
 fi
+# Settings that are not numbers fall back to the defaults; sizes out of range are held to the nearest bound.
+if expect_ok badsettings --scene RenderTest --frames 3 --set video.width=nan --set video.height=20 --set video.fps=-inf \
+    --set video.msaa=x --set input.tilt_sensitivity=nan --screenshot "$dir/bad.png"; then
+  check "$dir/bad.png" 576 64 1 || failures=$((failures + 1))
+fi
 # Headless: no renderer, a blank screen-sized capture.
 if expect_ok headless --headless --scene RenderTest --frames 3 --screenshot "$dir/headless.png"; then
   check "$dir/headless.png" 768 1024 1 || failures=$((failures + 1))

@@ -7,6 +7,8 @@
 #include "engine/DrawList.h"
 #include "engine/SceneFile.h"
 #include "engine/SceneLoader.h"
+#include <SDL.h>
+
 #include "engine/sdl/SdlBackend.h"
 #include "platform/Assets.h"
 #include "platform/Input.h"
@@ -332,6 +334,51 @@ TEST_F(GlTest, LightsFogAndParticlesChangeThePicture) {
   for (const auto& o : scene().objects())
     if (auto* ps = o->GetComponent<ParticleSystem>()) particles += ps->particleCount();
   EXPECT_GT(particles, 50);
+}
+
+TEST_F(GlTest, WindowEventsBecomeBackKeyPointerEventsAndFocusLoss) {
+  int focusLost = 0;
+  backend->onFocusLost = [&] { ++focusLost; };
+  auto push = [](SDL_Event e) { ASSERT_EQ(SDL_PushEvent(&e), 1); };
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+  push(e);
+  e = SDL_Event{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button.button = SDL_BUTTON_LEFT;
+  e.button.x = 10;
+  e.button.y = 20;
+  push(e);
+  e.type = SDL_MOUSEBUTTONUP;
+  push(e);
+  e = SDL_Event{};
+  e.type = SDL_CONTROLLERBUTTONDOWN;
+  e.cbutton.button = SDL_CONTROLLER_BUTTON_A;  // not the back button
+  push(e);
+  e = SDL_Event{};
+  e.type = SDL_WINDOWEVENT;
+  e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  push(e);
+  Input::State& in = Input::state();
+  in.events.clear();
+  in.backDown = false;
+  ASSERT_TRUE(backend->PollInput());
+  EXPECT_TRUE(in.backDown);
+  ASSERT_EQ(in.events.size(), 2u);
+  EXPECT_EQ(in.events[0].type, Input::PointerEvent::Down);
+  EXPECT_EQ(in.events[1].type, Input::PointerEvent::Up);
+  // Window coordinates equal drawable pixels offscreen; both count from the top-left corner.
+  EXPECT_EQ(in.events[0].position, Vector2(10, 20));
+  EXPECT_EQ(focusLost, 1);
+  // No key, stick or sensor: the stand-in reads the phone held upright.
+  EXPECT_NEAR(in.acceleration.x, 0, 1e-6f);
+  EXPECT_NEAR(in.acceleration.y, -1, 1e-6f);
+
+  e = SDL_Event{};
+  e.type = SDL_QUIT;
+  push(e);
+  EXPECT_FALSE(backend->PollInput());
 }
 
 }  // namespace

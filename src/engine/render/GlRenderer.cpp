@@ -21,10 +21,11 @@
 namespace {
 
 constexpr uint64_t kEvictAfterFrames = 600;
+constexpr int kLightsOfVariant[4] = {0, 2, 4, 8};
 
 bool StartsWith(const char* s, const char* prefix) { return s && std::strncmp(s, prefix, std::strlen(prefix)) == 0; }
 
-uint8_t Byte(float v) { return uint8_t(math::Clamp01(v) * 255.f + 0.5f); }
+uint8_t Byte(float v) { return v > 0 ? uint8_t(std::min(v, 1.f) * 255.f + 0.5f) : 0; }  // NaN reads as 0
 
 Vector3 Rgb(Color c) { return {c.r, c.g, c.b}; }
 Vector3 Rgb(Color c, float k) { return {c.r * k, c.g * k, c.b * k}; }
@@ -35,7 +36,7 @@ struct GlRenderer::Program {
   GLuint id = 0;
   GLint uModel = -1, uViewProj = -1, uNormalMat = -1, uColor = -1, uMainST = -1, uBumpST = -1;
   GLint uMainTex = -1, uBumpTex = -1, uSunDir = -1, uSunColor = -1, uAmbient = -1;
-  GLint uPointCount = -1, uPointPos = -1, uPointColor = -1, uReflect = -1;
+  GLint uPointPos = -1, uPointColor = -1, uReflect = -1;
   GLint uCamPos = -1, uFogColor = -1, uFogParams = -1, uSkyTop = -1, uSkyHorizon = -1, uSkyGround = -1;
   GLint uInvViewProj = -1, uHasTex = -1, uScreen = -1, uAlphaOnly = -1;
   uint64_t frameStamp = ~uint64_t(0);
@@ -59,8 +60,11 @@ struct GlRenderer::GpuMesh {
   float radius = 0;
 };
 
+enum ProgramKind : uint8_t { kDiffuse, kBumped, kSpecular, kUnlit };
+
 struct GlRenderer::DrawItem {
   Program* program = nullptr;
+  ProgramKind kind = kDiffuse;
   GLuint tex0 = 0, tex1 = 0;
   bool repeat0 = false, repeat1 = false;
   bool twoSided = false, flip = false;
@@ -230,7 +234,6 @@ bool GlRenderer::Init(std::string& error) {
     p->uSunDir = u("uSunDir");
     p->uSunColor = u("uSunColor");
     p->uAmbient = u("uAmbient");
-    p->uPointCount = u("uPointCount");
     p->uPointPos = u("uPointPos");
     p->uPointColor = u("uPointColor");
     p->uReflect = u("uReflect");
@@ -251,11 +254,17 @@ bool GlRenderer::Init(std::string& error) {
     return p;
   };
 
-  if (!(diffuse_ = build(shaders::kMeshVertex, shaders::kMeshFragment, "", true))) return false;
-  if (!(bumped_ = build(shaders::kMeshVertex, shaders::kMeshFragment, "#define BUMP\n", true))) return false;
-  if (!(specular_ = build(shaders::kMeshVertex, shaders::kMeshFragment, "#define BUMP\n#define SPECULAR\n", true)))
+  for (int v = 0; v < 4; ++v) {
+    const std::string lights = "#define POINT_LIGHTS " + std::to_string(kLightsOfVariant[v]) + "\n";
+    if (!(diffuse_[v] = build(shaders::kMeshVertex, shaders::kMeshFragment, lights.c_str(), true))) return false;
+    if (!(bumped_[v] = build(shaders::kMeshVertex, shaders::kMeshFragment, (lights + "#define BUMP\n").c_str(), true)))
+      return false;
+    if (!(specular_[v] = build(shaders::kMeshVertex, shaders::kMeshFragment,
+                               (lights + "#define BUMP\n#define SPECULAR\n").c_str(), true)))
+      return false;
+  }
+  if (!(unlit_ = build(shaders::kMeshVertex, shaders::kMeshFragment, "#define UNLIT\n#define POINT_LIGHTS 0\n", true)))
     return false;
-  if (!(unlit_ = build(shaders::kMeshVertex, shaders::kMeshFragment, "#define UNLIT\n", true))) return false;
   if (!(sky_ = build(shaders::kSkyVertex, shaders::kSkyFragment, "", false))) return false;
   if (!(particle_ = build(shaders::kParticleVertex, shaders::kParticleFragment, "", true))) return false;
   if (!(overlay_ = build(shaders::kOverlayVertex, shaders::kOverlayFragment, "", false))) return false;
@@ -296,7 +305,7 @@ bool GlRenderer::Init(std::string& error) {
   glGenSamplers(1, &samplerRepeat);
   glGenSamplers(1, &samplerClamp);
   for (GLuint s : {samplerRepeat, samplerClamp}) {
-    glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
     glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     const GLint wrap = s == samplerRepeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glSamplerParameteri(s, GL_TEXTURE_WRAP_S, wrap);
@@ -351,6 +360,8 @@ bool GlRenderer::Init(std::string& error) {
 
 uint32_t GlRenderer::TextureName(const Texture* t) {
   if (!t || t->width() <= 0 || t->height() <= 0) return white_;
+  // Pixels resized behind the texture's back would be read past their end.
+  if (t->pixels().size() < size_t(t->width()) * size_t(t->height()) * 4) return white_;
   size_t slot = t->gpuHandle;
   if (slot == 0 || slot > textures_.size() || textures_[slot - 1].owner != t) {
     slot = 0;
@@ -488,13 +499,12 @@ void GlRenderer::AddMeshDraw(const Mesh* mesh, const Material& mat, const Matrix
   }
   const float scale = std::max({glm::length(Vector3(model[0])), glm::length(Vector3(model[1])), glm::length(Vector3(model[2]))});
   const float radius = g.radius * scale;
-  const Vector4 clip = viewProj_ * Vector4(center, 1);
+  if (!std::isfinite(center.x + center.y + center.z + radius)) return;  // a broken pose draws nothing
   const Matrix4& m = viewProj_;
   // Planes of the clip volume in world space (rows of the matrix combined).
   const Vector4 row0(m[0][0], m[1][0], m[2][0], m[3][0]), row1(m[0][1], m[1][1], m[2][1], m[3][1]);
   const Vector4 row2(m[0][2], m[1][2], m[2][2], m[3][2]), row3(m[0][3], m[1][3], m[2][3], m[3][3]);
   const Vector4 planes[6] = {row3 + row0, row3 - row0, row3 + row1, row3 - row1, row3 + row2, row3 - row2};
-  (void)clip;
   for (const Vector4& p : planes) {
     const float len = glm::length(Vector3(p));
     if (len > 0 && (glm::dot(Vector3(p), center) + p.w) / len < -radius) {
@@ -506,16 +516,14 @@ void GlRenderer::AddMeshDraw(const Mesh* mesh, const Material& mat, const Matrix
   const std::string& s = mat.shader;
   const bool transparent = s == "Transparent" || s == "Sprite";
   DrawItem it;
-  it.program = s == "Unlit" || s == "Sprite" ? unlit_
-               : s == "BumpedSpecular"       ? specular_
-               : s == "BumpedDiffuse"        ? bumped_
-                                             : diffuse_;
+  // The program is picked once the frame's lights are known (ResolvePrograms).
+  it.kind = s == "Unlit" || s == "Sprite" ? kUnlit : s == "BumpedSpecular" ? kSpecular : s == "BumpedDiffuse" ? kBumped : kDiffuse;
   const Material::Slot* main = mat.FindSlot("_MainTex");
   const Material::Slot* bump = mat.FindSlot("_BumpMap");
   it.tex0 = TextureName(main ? main->texture : nullptr);
   it.repeat0 = main && ((main->texture && main->texture->repeat) || main->offset != Vector2(0) || main->scale != Vector2(1));
   if (main) it.mainST = {main->scale.x, main->scale.y, main->offset.x, main->offset.y};
-  if (it.program == bumped_ || it.program == specular_) {
+  if (it.kind == kBumped || it.kind == kSpecular) {
     if (bump && bump->texture) {
       it.tex1 = TextureName(bump->texture);
       it.repeat1 = bump->texture->repeat || bump->offset != Vector2(0) || bump->scale != Vector2(1);
@@ -630,6 +638,14 @@ void GlRenderer::Collect(Scene& scene, const Camera& cam) {
                   sr->sortingLayerName != "Default", sr->sortingOrder, camPos_);
     }
   }
+  stats_.pointLights = int(points_.size());
+  const int n = int(points_.size());
+  lightVariant_ = n == 0 ? 0 : n <= 2 ? 1 : n <= 4 ? 2 : 3;
+  for (auto* list : {&opaque_, &blended_, &layered_})
+    for (DrawItem& it : *list) {
+      Program* const* table = it.kind == kBumped ? bumped_ : it.kind == kSpecular ? specular_ : diffuse_;
+      it.program = it.kind == kUnlit ? unlit_ : table[lightVariant_];
+    }
   if (points_.size() > size_t(shaders::kMaxPointLights))
     std::partial_sort(points_.begin(), points_.begin() + shaders::kMaxPointLights, points_.end(),
                       [](const PointLight& a, const PointLight& b) { return a.distance < b.distance; });
@@ -649,9 +665,14 @@ void GlRenderer::SetFrameUniforms(Program& p) {
     const Vector3 a = Rgb(rs.ambientLight);
     glUniform3fv(p.uAmbient, 1, glm::value_ptr(a));
   }
-  if (p.uPointCount >= 0) {
+  if (p.uPointPos >= 0) {
     const int n = std::min(int(points_.size()), shaders::kMaxPointLights);
     float pos[4 * shaders::kMaxPointLights], col[3 * shaders::kMaxPointLights];
+    for (int i = 0; i < shaders::kMaxPointLights; ++i) {  // unused slots: far away, dark, range 1
+      pos[i * 4 + 0] = pos[i * 4 + 1] = pos[i * 4 + 2] = 1e6f;
+      pos[i * 4 + 3] = 1;
+      col[i * 3 + 0] = col[i * 3 + 1] = col[i * 3 + 2] = 0;
+    }
     for (int i = 0; i < n; ++i) {
       pos[i * 4 + 0] = points_[i].position.x;
       pos[i * 4 + 1] = points_[i].position.y;
@@ -661,18 +682,27 @@ void GlRenderer::SetFrameUniforms(Program& p) {
       col[i * 3 + 1] = points_[i].color.y;
       col[i * 3 + 2] = points_[i].color.z;
     }
-    glUniform1i(p.uPointCount, n);
-    if (n > 0) {
-      glUniform4fv(p.uPointPos, n, pos);
-      glUniform3fv(p.uPointColor, n, col);
-    }
+    glUniform4fv(p.uPointPos, shaders::kMaxPointLights, pos);
+    glUniform3fv(p.uPointColor, shaders::kMaxPointLights, col);
   }
   if (p.uFogColor >= 0) {
-    const Vector4 c(rs.fogColor.r, rs.fogColor.g, rs.fogColor.b, 1);
+    const Vector4 c(rs.fogColor.r, rs.fogColor.g, rs.fogColor.b, rs.fog ? 1.f : 0.f);
     glUniform4fv(p.uFogColor, 1, glm::value_ptr(c));
-    float mode = 0;
-    if (rs.fog) mode = rs.fogMode == "Linear" ? 1.f : rs.fogMode == "Exponential" ? 2.f : 3.f;
-    glUniform4f(p.uFogParams, mode, rs.fogDensity, rs.fogStartDistance, rs.fogEndDistance);
+  }
+  if (p.uFogParams >= 0) {
+    // Fog factor = clamp(x·d + y) · 2^(z·d + w·d²): linear uses x, y; exponential z; squared exponential w.
+    constexpr float kLog2e = 1.4426950408889634f;
+    Vector4 f(0, 1, 0, 0);
+    const float density = std::isfinite(rs.fogDensity) ? rs.fogDensity : 0.f;
+    if (rs.fog && rs.fogMode == "Linear") {
+      const float span = std::max(rs.fogEndDistance - rs.fogStartDistance, 1e-4f);
+      f = {-1.f / span, rs.fogEndDistance / span, 0, 0};
+    } else if (rs.fog && rs.fogMode == "Exponential") {
+      f = {0, 1, -density * kLog2e, 0};
+    } else if (rs.fog) {
+      f = {0, 1, 0, -density * density * kLog2e};
+    }
+    glUniform4fv(p.uFogParams, 1, glm::value_ptr(f));
   }
   if (p.uSkyTop >= 0) {
     glUniform3fv(p.uSkyTop, 1, glm::value_ptr(skyTop_));
@@ -725,6 +755,7 @@ void GlRenderer::DrawItems(std::vector<DrawItem>& items, bool blended) {
     if (prog->uBumpST >= 0) glUniform4fv(prog->uBumpST, 1, glm::value_ptr(it.bumpST));
     if (prog->uReflect >= 0) glUniform4f(prog->uReflect, it.reflect.r, it.reflect.g, it.reflect.b, it.reflect.a);
     const GpuMesh& g = meshes_[it.mesh];
+    stats_.vertices += int(g.owner ? g.owner->vertices.size() : 0);
     if (g.indexed) glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
     else glDrawArrays(GL_TRIANGLES, 0, g.count);
     ++stats_.drawCalls;

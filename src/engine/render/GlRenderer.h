@@ -44,6 +44,8 @@ public:
     int objects = 0;
     int particles = 0;
     int culled = 0;
+    int pointLights = 0;
+    int vertices = 0;
   };
   const Stats& stats() const { return stats_; }
 
@@ -76,10 +78,12 @@ private:
   void Evict();
 
   std::vector<Program*> programs_;
-  Program* diffuse_ = nullptr;
-  Program* bumped_ = nullptr;
-  Program* specular_ = nullptr;
+  // Lit programs by the number of point lights they add: 0, 2, 4 or 8 (see lightVariant_).
+  Program* diffuse_[4] = {};
+  Program* bumped_[4] = {};
+  Program* specular_[4] = {};
   Program* unlit_ = nullptr;
+  int lightVariant_ = 0;
   Program* sky_ = nullptr;
   Program* particle_ = nullptr;
   Program* overlay_ = nullptr;

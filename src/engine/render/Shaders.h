@@ -8,13 +8,10 @@ inline constexpr int kMaxPointLights = 8;
 /// Fog by distance from the camera, for the vertex shaders.
 inline constexpr const char* kVertexFog = R"(
 uniform vec3 uCamPos;
-uniform vec4 uFogParams;  // x mode (0 off, 1 linear, 2 exp, 3 exp2), y density, z start, w end
+// Every fog mode in one branch-free form: clamp(x·d + y) · 2^(z·d + w·d²) (see GlRenderer::SetFrameUniforms).
+uniform vec4 uFogParams;
 float FogFactor(float d) {
-  int mode = int(uFogParams.x + 0.5);
-  if (mode == 1) return clamp((uFogParams.w - d) / max(uFogParams.w - uFogParams.z, 1e-4), 0.0, 1.0);
-  if (mode == 2) return exp(-uFogParams.y * d);
-  if (mode == 3) { float k = uFogParams.y * d; return exp(-k * k); }
-  return 1.0;
+  return clamp(uFogParams.x * d + uFogParams.y, 0.0, 1.0) * exp2((uFogParams.z + uFogParams.w * d) * d);
 }
 )";
 
@@ -36,7 +33,6 @@ uniform vec4 uBumpST;
 uniform vec3 uAmbient;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
-uniform int uPointCount;
 uniform vec4 uPointPos[8];    // xyz, w = range
 uniform vec3 uPointColor[8];  // colour × intensity
 #ifdef BUMP
@@ -49,6 +45,15 @@ out vec3 vLight;   // ambient + point lights
 out vec2 vUV;
 out vec4 vColor;   // vertex colour × material colour (× the light, without a normal map)
 out float vFog;    // 1: no fog
+vec3 PointLight(vec4 pos, vec3 color, vec3 p, vec3 n) {
+  vec3 d = pos.xyz - p;
+  float dist = length(d);
+  float q = min(dist / pos.w, 1.0);
+  float att = (1.0 - q) * (1.0 - q) / (1.0 + 6.0 * q * q);
+  // Half-Lambert: low-poly faces turned away still catch some of a street light.
+  float ndl = dot(n, d / max(dist, 1e-4)) * 0.5 + 0.5;
+  return color * (att * ndl * ndl);
+}
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
   vec3 n = normalize(uNormalMat * aNormal);
@@ -61,16 +66,11 @@ void main() {
 #ifndef BUMP
   light += uSunColor * max(dot(n, uSunDir), 0.0);
 #endif
-  for (int i = 0; i < 8; ++i) {
-    if (i >= uPointCount) break;
-    vec3 d = uPointPos[i].xyz - w.xyz;
-    float dist = length(d);
-    float q = min(dist / uPointPos[i].w, 1.0);
-    float att = (1.0 - q) * (1.0 - q) / (1.0 + 6.0 * q * q);
-    // Half-Lambert: low-poly faces turned away still catch some of a street light.
-    float ndl = dot(n, d / max(dist, 1e-4)) * 0.5 + 0.5;
-    light += uPointColor[i] * (att * ndl * ndl);
-  }
+  // POINT_LIGHTS is fixed per program: a software rasteriser runs both sides of a branch, so the count of
+  // lights is chosen when the program is, not tested per vertex. Unused slots carry no colour.
+#if POINT_LIGHTS > 0
+  for (int i = 0; i < POINT_LIGHTS; ++i) light += PointLight(uPointPos[i], uPointColor[i], w.xyz, n);
+#endif
 #endif
 #ifdef BUMP
   vWorld = w.xyz;
@@ -111,7 +111,6 @@ uniform sampler2D uMainTex;
 uniform sampler2D uBumpTex;
 uniform vec3 uSunDir;     // toward the sun
 uniform vec3 uSunColor;   // colour × intensity; zero when there is no sun
-uniform int uPointCount;
 uniform vec4 uPointPos[8];
 uniform vec3 uPointColor[8];
 uniform vec4 uReflect;    // "_ReflectColor"
@@ -153,14 +152,18 @@ void main() {
   float spec = h16 * h16 * h16 * length(uSunColor) * gloss;  // h^48
   // Highlights of the two street lights nearest the camera (written out: loops cost dearly per pixel).
   float pointGloss = 0.3 + 2.5 * uReflect.a;
-  if (uPointCount > 0) spec += PointSpecular(uPointPos[0], uPointColor[0], n, v) * pointGloss;
-  if (uPointCount > 1) spec += PointSpecular(uPointPos[1], uPointColor[1], n, v) * pointGloss;
+#if POINT_LIGHTS > 0
+  spec += PointSpecular(uPointPos[0], uPointColor[0], n, v) * pointGloss;
+#endif
+#if POINT_LIGHTS > 1
+  spec += PointSpecular(uPointPos[1], uPointColor[1], n, v) * pointGloss;
+#endif
   if (uReflect.a > 0.0 || uReflect.r + uReflect.g + uReflect.b > 0.0) {
     // The wet look: the sky mirrored in the surface, strongest at grazing angles.
     vec3 r = reflect(-v, n);
     float k = 1.0 - max(dot(n, v), 0.0);
     float fresnel = 0.35 + 0.65 * k * k * k * k;
-    vec3 env = mix(uFogParams.x > 0.5 ? uFogColor.rgb : uSkyHorizon, uSkyTop, clamp(r.y * 2.0, 0.0, 1.0));
+    vec3 env = mix(mix(uSkyHorizon, uFogColor.rgb, uFogColor.a), uSkyTop, clamp(r.y * 2.0, 0.0, 1.0));
     c = c * (1.0 - uReflect.a * 0.6 * fresnel) + env * uReflect.rgb * fresnel * 1.4;
   }
   c += vec3(spec);
@@ -187,7 +190,7 @@ vec3 SkyGradient(vec3 dir) {
   float h = dir.y;
   vec3 c = h >= 0.0 ? mix(uSkyHorizon, uSkyTop, sqrt(clamp(h, 0.0, 1.0)))
                     : mix(uSkyHorizon, uSkyGround, sqrt(clamp(-h, 0.0, 1.0)));
-  if (uFogParams.x > 0.5) c = mix(c, uFogColor.rgb, exp(-abs(h) * 9.0) * 0.85);
+  c = mix(c, uFogColor.rgb, exp(-abs(h) * 9.0) * 0.85 * uFogColor.a);
   return c;
 }
 void main() {

@@ -5,7 +5,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <ctime>
 
 #include "engine/DrawList.h"
 #include "engine/render/GlRenderer.h"
@@ -15,10 +17,27 @@
 #include "platform/Texture.h"
 #include "platform/Time.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+/// Mesa (its EGL loader and LLVM's shader compiler) keeps a few hundred bytes per context that it never
+/// frees; the leak checker looks away while the window, the context and the shaders are made and torn
+/// down. What our own code allocates in there is freed by the destructor, whose work stays checked.
+#define TH_MESA_ALLOCATIONS __lsan::ScopedDisabler mesaAllocations
+#else
+#define TH_MESA_ALLOCATIONS
+#endif
+
 namespace {
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR;
 
 double Seconds(uint64_t ticks) { return double(ticks) / double(SDL_GetPerformanceFrequency()); }
+
+/// CPU time of this thread (with LP_NUM_THREADS=0 llvmpipe rasterises here too: a load-proof measure).
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
 
 /// A small procedural window icon: a road running into the distance under a warm sky.
 SDL_Surface* MakeIcon() {
@@ -51,15 +70,34 @@ SDL_Surface* MakeIcon() {
 }
 }  // namespace
 
+int SdlBackend::SettingInt(const char* key, int fallback, int lo, int hi) {
+  const double v = Settings::GetNumber(key, fallback);
+  if (!std::isfinite(v)) return fallback;
+  return int(std::clamp(v, double(lo), double(hi)));
+}
+
 std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& o, std::string& error) {
-  if (SDL_InitSubSystem(kSubsystems) != 0) {
-    // Controllers and sensors are optional: try with video alone.
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      error = std::string("cannot open the video device: ") + SDL_GetError();
-      return nullptr;
-    }
-  }
+  TH_MESA_ALLOCATIONS;
   std::unique_ptr<SdlBackend> b(new SdlBackend());
+  if (!b->OpenWindow(o, error)) return nullptr;
+  b->renderer_ = std::make_unique<GlRenderer>();
+  if (!b->renderer_->Init(error)) {
+    error = "the renderer cannot start: " + error;
+    return nullptr;
+  }
+  b->Configure();
+  return b;
+}
+
+bool SdlBackend::OpenWindow(const Options& o, std::string& error) {
+  if (SDL_InitSubSystem(kSubsystems) == 0) {
+    subsystems_ = kSubsystems;
+  } else if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) {  // controllers and sensors are optional
+    subsystems_ = SDL_INIT_VIDEO | SDL_INIT_EVENTS;
+  } else {
+    error = std::string("cannot open the video device: ") + SDL_GetError();
+    return false;
+  }
 
   // Fit the portrait window on smaller displays.
   int w = math::Clamp(o.width, 64, 8192), h = math::Clamp(o.height, 64, 8192);
@@ -86,61 +124,57 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& o, std::string& er
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    const int msaa = int(Settings::GetNumber("video.msaa", 0));
+    const int msaa = SettingInt("video.msaa", 0, 0, 16);
     if (msaa > 1) {
       SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
       SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, std::min(msaa, 8));
     }
-    b->window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-    if (!b->window_) continue;
-    b->context_ = SDL_GL_CreateContext(b->window_);
-    if (b->context_) break;
-    SDL_DestroyWindow(b->window_);
-    b->window_ = nullptr;
+    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!window_) continue;
+    context_ = SDL_GL_CreateContext(window_);
+    if (context_) break;
+    SDL_DestroyWindow(window_);
+    window_ = nullptr;
   }
-  if (!b->window_ || !b->context_) {
+  if (!window_ || !context_) {
     error = std::string("cannot open a GL 3.3 or GLES 3.0 window: ") + SDL_GetError();
-    return nullptr;
+    return false;
   }
-  SDL_GL_MakeCurrent(b->window_, b->context_);
+  SDL_GL_MakeCurrent(window_, context_);
   if (SDL_Surface* icon = MakeIcon()) {
-    SDL_SetWindowIcon(b->window_, icon);
+    SDL_SetWindowIcon(window_, icon);
     SDL_FreeSurface(icon);
   }
+  return true;
+}
 
-  b->renderer_ = std::make_unique<GlRenderer>();
-  if (!b->renderer_->Init(error)) {
-    error = "the renderer cannot start: " + error;
-    return nullptr;
-  }
-
+void SdlBackend::Configure() {
   // Vsync paces the frames only on a 60 Hz display; otherwise the backend sleeps to the pace itself.
-  const double fps = Settings::GetNumber("video.fps", 60);
-  b->framePeriod_ = fps > 0 ? 1.0 / fps : 0;
+  const int fps = SettingInt("video.fps", 60, 0, 1000);
+  framePeriod_ = fps > 0 ? 1.0 / fps : 0;
   SDL_DisplayMode mode;
-  const int display = SDL_GetWindowDisplayIndex(b->window_);
+  const int display = SDL_GetWindowDisplayIndex(window_);
   const bool sixty = SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate >= 59 &&
                      mode.refresh_rate <= 61;
-  b->vsyncPaced_ = fps == 60 && sixty && SDL_GL_SetSwapInterval(1) == 0;
-  if (!b->vsyncPaced_) SDL_GL_SetSwapInterval(0);
-  b->stats_ = Settings::GetNumber("video.stats", 0) != 0;
+  vsyncPaced_ = fps == 60 && sixty && SDL_GL_SetSwapInterval(1) == 0;
+  if (!vsyncPaced_) SDL_GL_SetSwapInterval(0);
+  stats_ = Settings::GetNumber("video.stats", 0) != 0;
   const float sensitivity = float(Settings::GetNumber("input.tilt_sensitivity", 1));
-  b->sensitivity_ = std::isfinite(sensitivity) ? math::Clamp(sensitivity, 0.f, 10.f) : 1.f;
-  b->mouseSteering_ = Settings::Get("input.steer") == "mouse";
+  sensitivity_ = std::isfinite(sensitivity) ? math::Clamp(sensitivity, 0.f, 10.f) : 1.f;
+  mouseSteering_ = Settings::Get("input.steer") == "mouse";
 
-  b->UpdateSize();
+  UpdateSize();
   for (int i = 0; i < SDL_NumJoysticks(); ++i)
     if (SDL_IsGameController(i)) {
-      b->OpenController(i);
+      OpenController(i);
       break;
     }
   for (int i = 0; i < SDL_NumSensors(); ++i)
     if (SDL_SensorGetDeviceType(i) == SDL_SENSOR_ACCEL) {
-      b->accelerometer_ = SDL_SensorOpen(i);
+      accelerometer_ = SDL_SensorOpen(i);
       break;
     }
-  b->nextFrame_ = SDL_GetPerformanceCounter();
-  return b;
+  nextFrame_ = SDL_GetPerformanceCounter();
 }
 
 SdlBackend::~SdlBackend() {
@@ -148,9 +182,10 @@ SdlBackend::~SdlBackend() {
   renderer_.reset();
   if (accelerometer_) SDL_SensorClose(accelerometer_);
   if (controller_) SDL_GameControllerClose(controller_);
+  TH_MESA_ALLOCATIONS;
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
-  SDL_QuitSubSystem(kSubsystems);
+  if (subsystems_) SDL_QuitSubSystem(subsystems_);
 }
 
 void SdlBackend::UpdateSize() {
@@ -285,6 +320,7 @@ void SdlBackend::UpdateTilt() {
 
 void SdlBackend::Draw(Scene& scene) {
   drawStart_ = SDL_GetPerformanceCounter();
+  if (stats_) cpuStart_ = ThreadCpuMs();
   renderer_->DrawScene(scene, width_, height_, Time::deltaTime());
   frameOpen_ = true;
 }
@@ -295,11 +331,15 @@ void SdlBackend::DrawGui(Scene&) {
     glFinish();
     lastDrawMs_ = Seconds(SDL_GetPerformanceCounter() - drawStart_) * 1000.0;
     sumDrawMs_ += lastDrawMs_;
+    sumCpuMs_ += ThreadCpuMs() - cpuStart_;
     if (++statFrames_ == 120) {
       const GlRenderer::Stats& s = renderer_->stats();
-      std::fprintf(stderr, "render: %.2f ms per frame (%dx%d, %d objects, %d culled, %d draw calls, %d particles)\n",
-                   sumDrawMs_ / statFrames_, width_, height_, s.objects, s.culled, s.drawCalls, s.particles);
-      sumDrawMs_ = 0;
+      std::fprintf(stderr,
+                   "render: %.2f ms per frame, %.2f ms of it on this thread's CPU (%dx%d, %d objects, %d culled, "
+                   "%d draw calls, %d vertices, %d point lights, %d particles)\n",
+                   sumDrawMs_ / statFrames_, sumCpuMs_ / statFrames_, width_, height_, s.objects, s.culled, s.drawCalls, s.vertices, s.pointLights,
+                   s.particles);
+      sumDrawMs_ = sumCpuMs_ = 0;
       statFrames_ = 0;
     }
   } else {

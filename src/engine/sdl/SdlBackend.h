@@ -26,6 +26,8 @@ public:
     int width = 576, height = 768;
     std::string title = "Tilt Highway";
   };
+  /// A whole-number setting within [lo, hi]; the fallback when it is missing or not a number.
+  static int SettingInt(const char* key, int fallback, int lo, int hi);
   /// Opens the window and the GL context; null (with the reason) when there is no usable video device.
   static std::unique_ptr<SdlBackend> Create(const Options& options, std::string& error);
   ~SdlBackend() override;
@@ -49,11 +51,14 @@ public:
 
 private:
   SdlBackend() = default;
+  bool OpenWindow(const Options& options, std::string& error);
+  void Configure();
   void UpdateSize();
   void UpdateTilt();
   void OpenController(int deviceIndex);
   Vector2 ToScreen(float windowX, float windowY) const;
 
+  uint32_t subsystems_ = 0;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   std::unique_ptr<GlRenderer> renderer_;
@@ -71,6 +76,6 @@ private:
   bool frameOpen_ = false;            // drawn but not yet presented
   bool stats_ = false;
   uint64_t drawStart_ = 0;
-  double lastDrawMs_ = 0, sumDrawMs_ = 0;
+  double lastDrawMs_ = 0, sumDrawMs_ = 0, cpuStart_ = 0, sumCpuMs_ = 0;
   int statFrames_ = 0;
 };
