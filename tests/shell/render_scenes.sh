@@ -20,36 +20,13 @@ shoot() {  # shoot NAME ARGS… → $dir/NAME.png
 }
 
 check() {  # check FILE KIND
-  python3 - "$@" <<'PY' 
-import struct, sys, zlib
+  python3 - "$@" "$(dirname "$0")" <<'PY'
+import sys
+sys.path.insert(0, sys.argv[-1])
+import pngread
 path, kind = sys.argv[1], sys.argv[2]
-data = open(path, 'rb').read()
-pos, idat = 8, b''
-while pos < len(data):
-    n, t = struct.unpack('>I4s', data[pos:pos + 8])
-    body = data[pos + 8:pos + 8 + n]
-    if t == b'IHDR':
-        w, h, depth, ctype = struct.unpack('>IIBB', body[:10])
-        bpp = 4 if ctype == 6 else 3
-    elif t == b'IDAT':
-        idat += body
-    pos += 12 + n
-raw, stride = zlib.decompress(idat), w * bpp
-rows, prev = [], bytearray(stride)
-for y in range(h):
-    f, line = raw[y * (stride + 1)], bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
-    for i in range(stride):
-        a = line[i - bpp] if i >= bpp else 0
-        b, c = prev[i], prev[i - bpp] if i >= bpp else 0
-        if f == 1: line[i] = (line[i] + a) & 255
-        elif f == 2: line[i] = (line[i] + b) & 255
-        elif f == 3: line[i] = (line[i] + (a + b) // 2) & 255
-        elif f == 4:
-            p = a + b - c
-            pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-            line[i] = (line[i] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-    rows.append(line)
-    prev = line
+w, h, bpp, rows = pngread.load(path)
+stride = w * bpp
 
 def px(x, y):
     line = rows[min(h - 1, int(y * h))]
