@@ -74,7 +74,13 @@ int RunApp(const AppOptions& o) {
     if (eq != std::string::npos) Settings::Set(kv.substr(0, eq), kv.substr(eq + 1));
   }
   RegisterAllTypes();
-  Prefs::Open(o.prefs.empty() ? DefaultPrefsPath() : o.prefs);
+  const std::string prefsPath = o.prefs.empty() ? DefaultPrefsPath() : o.prefs;
+  Prefs::Open(prefsPath);
+  // The local leaderboard lives beside the preference file unless a setting says otherwise.
+  if (Settings::Get("services.db_path").empty()) {
+    const size_t slash = prefsPath.find_last_of('/');
+    Settings::Set("services.db_path", (slash == std::string::npos ? std::string() : prefsPath.substr(0, slash + 1)) + "scores.db");
+  }
   if (o.seed >= 0) Random::Seed(uint64_t(o.seed));
 
   Engine engine;
