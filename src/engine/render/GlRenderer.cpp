@@ -10,6 +10,7 @@
 
 #include "engine/DrawList.h"
 #include "engine/gui/Draw2D.h"
+#include "platform/Log.h"
 #include "platform/Font.h"
 #include "engine/render/Shaders.h"
 #include "platform/GameObject.h"
@@ -190,84 +191,92 @@ GlRenderer::~GlRenderer() {
   delete quad_;
 }
 
+GlRenderer::Program* GlRenderer::Build(const char* vs, const char* fs, const std::string& defines, bool common,
+                          std::string& error) {
+  const std::string vsrc = head_ + defines + shaders::kVertexFog + vs;
+  const std::string fsrc = head_ + defines + (common ? shaders::kCommonFragment : "") + fs;
+  GLuint v = CompileStage(GL_VERTEX_SHADER, vsrc, error);
+  if (!v) return nullptr;
+  GLuint f = CompileStage(GL_FRAGMENT_SHADER, fsrc, error);
+  if (!f) {
+    glDeleteShader(v);
+    return nullptr;
+  }
+  GLuint id = glCreateProgram();
+  glAttachShader(id, v);
+  glAttachShader(id, f);
+  glLinkProgram(id);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(id, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048] = {};
+    glGetProgramInfoLog(id, sizeof log, nullptr, log);
+    error = std::string("shader link: ") + log;
+    glDeleteProgram(id);
+    return nullptr;
+  }
+  auto* p = new Program;
+  p->id = id;
+  auto u = [id](const char* n) { return glGetUniformLocation(id, n); };
+  p->uModel = u("uModel");
+  p->uViewProj = u("uViewProj");
+  p->uNormalMat = u("uNormalMat");
+  p->uColor = u("uColor");
+  p->uMainST = u("uMainST");
+  p->uBumpST = u("uBumpST");
+  p->uMainTex = u("uMainTex");
+  p->uBumpTex = u("uBumpTex");
+  p->uSunDir = u("uSunDir");
+  p->uSunColor = u("uSunColor");
+  p->uAmbient = u("uAmbient");
+  p->uPointPos = u("uPointPos");
+  p->uPointColor = u("uPointColor");
+  p->uReflect = u("uReflect");
+  p->uCamPos = u("uCamPos");
+  p->uFogColor = u("uFogColor");
+  p->uFogParams = u("uFogParams");
+  p->uSkyTop = u("uSkyTop");
+  p->uSkyHorizon = u("uSkyHorizon");
+  p->uSkyGround = u("uSkyGround");
+  p->uInvViewProj = u("uInvViewProj");
+  p->uHasTex = u("uHasTex");
+  p->uScreen = u("uScreen");
+  p->uAlphaOnly = u("uAlphaOnly");
+  glUseProgram(id);
+  if (p->uMainTex >= 0) glUniform1i(p->uMainTex, 0);
+  if (p->uBumpTex >= 0) glUniform1i(p->uBumpTex, 1);
+  programs_.push_back(p);
+  return p;
+}
+
+GlRenderer::Program* GlRenderer::LitProgram(int kind, int variant) {
+  Program** table = kind == kBumped ? bumped_ : kind == kSpecular ? specular_ : diffuse_;
+  if (!table[variant]) {
+    std::string defines = "#define POINT_LIGHTS " + std::to_string(kLightsOfVariant[variant]) + "\n";
+    if (kind == kBumped || kind == kSpecular) defines += "#define BUMP\n";
+    if (kind == kSpecular) defines += "#define SPECULAR\n";
+    std::string error;
+    table[variant] = Build(shaders::kMeshVertex, shaders::kMeshFragment, defines, true, error);
+    if (!table[variant]) {
+      Log::Write("Renderer: a lit program failed (" + error + "); drawing those meshes unlit");
+      table[variant] = unlit_;
+    }
+  }
+  return table[variant];
+}
+
 bool GlRenderer::Init(std::string& error) {
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   const bool es = StartsWith(version, "OpenGL ES");
-  const std::string head = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
-
-  auto build = [&](const char* vs, const char* fs, const char* defines, bool common) -> Program* {
-    const std::string vsrc = head + defines + shaders::kVertexFog + vs;
-    const std::string fsrc = head + defines + (common ? shaders::kCommonFragment : "") + fs;
-    GLuint v = CompileStage(GL_VERTEX_SHADER, vsrc, error);
-    if (!v) return nullptr;
-    GLuint f = CompileStage(GL_FRAGMENT_SHADER, fsrc, error);
-    if (!f) {
-      glDeleteShader(v);
-      return nullptr;
-    }
-    GLuint id = glCreateProgram();
-    glAttachShader(id, v);
-    glAttachShader(id, f);
-    glLinkProgram(id);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(id, GL_LINK_STATUS, &ok);
-    if (!ok) {
-      char log[2048] = {};
-      glGetProgramInfoLog(id, sizeof log, nullptr, log);
-      error = std::string("shader link: ") + log;
-      glDeleteProgram(id);
-      return nullptr;
-    }
-    auto* p = new Program;
-    p->id = id;
-    auto u = [id](const char* n) { return glGetUniformLocation(id, n); };
-    p->uModel = u("uModel");
-    p->uViewProj = u("uViewProj");
-    p->uNormalMat = u("uNormalMat");
-    p->uColor = u("uColor");
-    p->uMainST = u("uMainST");
-    p->uBumpST = u("uBumpST");
-    p->uMainTex = u("uMainTex");
-    p->uBumpTex = u("uBumpTex");
-    p->uSunDir = u("uSunDir");
-    p->uSunColor = u("uSunColor");
-    p->uAmbient = u("uAmbient");
-    p->uPointPos = u("uPointPos");
-    p->uPointColor = u("uPointColor");
-    p->uReflect = u("uReflect");
-    p->uCamPos = u("uCamPos");
-    p->uFogColor = u("uFogColor");
-    p->uFogParams = u("uFogParams");
-    p->uSkyTop = u("uSkyTop");
-    p->uSkyHorizon = u("uSkyHorizon");
-    p->uSkyGround = u("uSkyGround");
-    p->uInvViewProj = u("uInvViewProj");
-    p->uHasTex = u("uHasTex");
-    p->uScreen = u("uScreen");
-    p->uAlphaOnly = u("uAlphaOnly");
-    glUseProgram(id);
-    if (p->uMainTex >= 0) glUniform1i(p->uMainTex, 0);
-    if (p->uBumpTex >= 0) glUniform1i(p->uBumpTex, 1);
-    programs_.push_back(p);
-    return p;
-  };
-
-  for (int v = 0; v < 4; ++v) {
-    const std::string lights = "#define POINT_LIGHTS " + std::to_string(kLightsOfVariant[v]) + "\n";
-    if (!(diffuse_[v] = build(shaders::kMeshVertex, shaders::kMeshFragment, lights.c_str(), true))) return false;
-    if (!(bumped_[v] = build(shaders::kMeshVertex, shaders::kMeshFragment, (lights + "#define BUMP\n").c_str(), true)))
-      return false;
-    if (!(specular_[v] = build(shaders::kMeshVertex, shaders::kMeshFragment,
-                               (lights + "#define BUMP\n#define SPECULAR\n").c_str(), true)))
-      return false;
-  }
-  if (!(unlit_ = build(shaders::kMeshVertex, shaders::kMeshFragment, "#define UNLIT\n#define POINT_LIGHTS 0\n", true)))
+  head_ = es ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+  // The programs every screen uses; the lit ones follow when a frame first needs them.
+  if (!(unlit_ = Build(shaders::kMeshVertex, shaders::kMeshFragment, "#define UNLIT\n#define POINT_LIGHTS 0\n", true, error)))
     return false;
-  if (!(sky_ = build(shaders::kSkyVertex, shaders::kSkyFragment, "", false))) return false;
-  if (!(particle_ = build(shaders::kParticleVertex, shaders::kParticleFragment, "", true))) return false;
-  if (!(overlay_ = build(shaders::kOverlayVertex, shaders::kOverlayFragment, "", false))) return false;
+  if (!(sky_ = Build(shaders::kSkyVertex, shaders::kSkyFragment, "", false, error))) return false;
+  if (!(particle_ = Build(shaders::kParticleVertex, shaders::kParticleFragment, "", true, error))) return false;
+  if (!(overlay_ = Build(shaders::kOverlayVertex, shaders::kOverlayFragment, "", false, error))) return false;
 
   // Built-in textures: white, a flat normal, a soft dot (smoke, sparks, halo), a rain streak, a flake.
   auto make = [](int w, int h, auto&& pixel) {
@@ -643,8 +652,7 @@ void GlRenderer::Collect(Scene& scene, const Camera& cam) {
   lightVariant_ = n == 0 ? 0 : n <= 2 ? 1 : n <= 4 ? 2 : 3;
   for (auto* list : {&opaque_, &blended_, &layered_})
     for (DrawItem& it : *list) {
-      Program* const* table = it.kind == kBumped ? bumped_ : it.kind == kSpecular ? specular_ : diffuse_;
-      it.program = it.kind == kUnlit ? unlit_ : table[lightVariant_];
+      it.program = it.kind == kUnlit ? unlit_ : LitProgram(it.kind, lightVariant_);
     }
   if (points_.size() > size_t(shaders::kMaxPointLights))
     std::partial_sort(points_.begin(), points_.begin() + shaders::kMaxPointLights, points_.end(),

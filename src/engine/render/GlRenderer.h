@@ -77,6 +77,13 @@ private:
   void AddTextQuads(const TextItem& item);
   void Evict();
 
+  /// A program from shader sources, or null with `error` set.
+  Program* Build(const char* vs, const char* fs, const std::string& defines, bool common, std::string& error);
+  /// The lit program of a kind and point-light variant, compiled the first time a frame needs it (compiling
+  /// every variant up front costs a software rasteriser a good part of the start-up).
+  Program* LitProgram(int kind, int variant);
+
+  std::string head_;  ///< the shading-language version line every source starts with
   std::vector<Program*> programs_;
   // Lit programs by the number of point lights they add: 0, 2, 4 or 8 (see lightVariant_).
   Program* diffuse_[4] = {};
