@@ -166,8 +166,11 @@ bool Autopilot::TapButtonFor(const char* method) {
     bool matches = false;
     for (const UiCall& call : button->onClick) matches |= call.method == method;
     if (!matches) continue;
-    const Vector3 scale = o->transform().lossyScale();
-    if (scale.x < 0.99f || scale.y < 0.99f) continue;  // still sliding in
+    // A panel that is still scaling in (its scale below the canvas's own) is not ready for a tap.
+    Vector3 scale(1);
+    for (const Transform* t = &o->transform(); t && !t->gameObject().GetComponent<Canvas>(); t = t->parent())
+      scale *= t->localScale();
+    if (scale.x < 0.99f || scale.y < 0.99f) continue;
     auto* rect = o->GetComponent<RectTransform>();
     if (!rect) continue;
     Vector2 corners[4];
