@@ -29,7 +29,7 @@ namespace fuzz {
 
 /// Frames one scenario input may run before the console reports an error, so that `frames 99999999` costs
 /// no more than a short script.
-inline constexpr const char* kMaxFrames = "300";
+inline constexpr const char* kMaxFrames = "120";
 
 inline void Require(bool ok, const char* what) {
   if (!ok) {
