@@ -1,7 +1,9 @@
 #include "app/ScenarioRunner.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -63,6 +65,7 @@ struct Runner {
   std::string command;
   std::vector<std::string> logLines;  // written since the previous `log`
   bool autopilot = false;
+  long framesLeft = -1;  // frames the script may still run; -1: no limit (see RunScenario)
 
   Status Error(const std::string& why) {
     std::printf("ERROR line %d: %s\n", line, why.c_str());
@@ -78,11 +81,16 @@ struct Runner {
     for (std::string& l : Log::TakeNew()) logLines.push_back(std::move(l));
   }
 
-  void RunFrame() {
+  /// Runs one frame; false (and nothing run) once the frame limit is spent.
+  bool RunFrame() {
+    if (framesLeft == 0) return false;
+    if (framesLeft > 0) --framesLeft;
     engine.backend().PollInput();
     engine.Frame(backend.FrameTime());
     Collect();
+    return true;
   }
+  Status FrameLimit() { return Error("the frame limit of TH_FUZZ_MAX_FRAMES is reached"); }
 
   static bool ParseLong(const std::string& s, long& out) {
     char* end = nullptr;
@@ -356,7 +364,7 @@ struct Runner {
       if (!ParseLong(w[2].text, n)) return Error("until scene takes a build index");
       for (long f = 0; engine.scene().index != n; ++f) {
         if (f >= max) return Fail("scene " + std::to_string(engine.scene().index));
-        RunFrame();
+        if (!RunFrame()) return FrameLimit();
       }
       return Status::Ok;
     }
@@ -367,7 +375,7 @@ struct Runner {
       if (s != Status::Ok) return s;
       if (holds) return Status::Ok;
       if (f >= max) return Fail(actual);
-      RunFrame();
+      if (!RunFrame()) return FrameLimit();
     }
   }
 
@@ -405,7 +413,8 @@ struct Runner {
     if (c == "prefs") return Prefs_(w);
     if (c == "load" && w.size() == 2) return Load(w[1]);
     if (c == "frames" && w.size() == 2 && ParseLong(w[1].text, n) && n >= 0) {
-      for (long i = 0; i < n; ++i) RunFrame();
+      for (long i = 0; i < n; ++i)
+        if (!RunFrame()) return FrameLimit();
       return Status::Ok;
     }
     if (c == "until") return Until(w);
@@ -545,6 +554,9 @@ int RunScenario(Engine& engine, HeadlessBackend& backend, const std::string& pat
     in = &file;
   }
   Runner r{engine, backend, 0, {}, {}, false};
+  // The fuzzer bounds the work of one script by the frames it may run in all; a script that asks for more
+  // ends with an error, as if it were malformed.
+  if (const char* max = std::getenv("TH_FUZZ_MAX_FRAMES"); max && *max) r.framesLeft = std::max(0L, std::atol(max));
   std::string text;
   while (std::getline(*in, text)) {
     ++r.line;

@@ -7,5 +7,6 @@
 class Engine;
 class HeadlessBackend;
 
-/// `path` is a script file, or "-" for standard input.
+/// `path` is a script file, or "-" for standard input. The environment variable TH_FUZZ_MAX_FRAMES, when set,
+/// caps the frames the whole script may run (`frames`, `until`); past it the script ends with status 2.
 int RunScenario(Engine& engine, HeadlessBackend& backend, const std::string& path);

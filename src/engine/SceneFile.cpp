@@ -132,9 +132,18 @@ bool ParseInto(const std::string& path, SceneFile& file, std::string& error, int
   } catch (const json::parse_error& e) {
     error = path + ":" + std::to_string(LineAt(text, e.byte ? e.byte - 1 : 0)) + ": " + e.what();
     return false;
+  } catch (const json::exception& e) {
+    // A number too large for any JSON number type; the message quotes it, which finds its line.
+    const std::string what = e.what();
+    const size_t open = what.find('\''), close = what.rfind('\'');
+    size_t from = 0;
+    const int line = open < close ? LineOf(text, what.substr(open + 1, close - open - 1), from) : 0;
+    error = path + ":" + std::to_string(line ? line : 1) + ": " + what;
+    return false;
   }
   Parser p{path, text, error};
   if (!root.is_object()) return p.Fail("", "a scene file must be a JSON object");
+  if (root.contains("name") && !root["name"].is_string()) return p.Fail("\"name\"", "\"name\" must be a string");
   if (file.name.empty()) file.name = root.value("name", "");
   // Included parts come first: their prefabs and objects belong to this scene as if written here.
   if (root.contains("include")) {

@@ -42,9 +42,10 @@ std::string Serialize() {
     else strings[k] = std::get<std::string>(v);
   }
   json body = {{"ints", ints}, {"strings", strings}};
-  const std::string text = body.dump();
+  // Keys and values may hold any bytes; what is not UTF-8 is saved as U+FFFD, as the reader will see it.
+  const std::string text = body.dump(-1, ' ', false, json::error_handler_t::replace);
   json file = {{"format", "tilt-highway-prefs"}, {"version", 1}, {"body", body}, {"check", Checksum(text)}};
-  return file.dump(1) + "\n";
+  return file.dump(1, ' ', false, json::error_handler_t::replace) + "\n";
 }
 
 /// Reads a store file; returns the reason it is unusable, or an empty string.
@@ -54,7 +55,7 @@ std::string Read(const std::string& path, std::map<std::string, Entry, std::less
   std::stringstream ss;
   ss << in.rdbuf();
   const json file = json::parse(ss.str(), nullptr, false);
-  if (!file.is_object() || file.value("format", "") != "tilt-highway-prefs") return "not a preference file";
+  if (!file.is_object() || !file.contains("format") || file["format"] != "tilt-highway-prefs") return "not a preference file";
   if (!file.contains("body") || !file["body"].is_object() || !file.contains("check")) return "truncated";
   const json& body = file["body"];
   if (!file["check"].is_number_unsigned() || file["check"].get<uint64_t>() != Checksum(body.dump()))
@@ -186,7 +187,7 @@ bool Describe(std::string_view key, std::string& out) {
   auto it = S().values.find(key);
   if (it == S().values.end()) return false;
   if (const int* i = std::get_if<int>(&it->second)) out = std::to_string(*i);
-  else out = json(std::get<std::string>(it->second)).dump();
+  else out = json(std::get<std::string>(it->second)).dump(-1, ' ', false, json::error_handler_t::replace);
   return true;
 }
 

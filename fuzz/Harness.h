@@ -1,0 +1,171 @@
+#pragma once
+/// What the fuzz targets do with one input, shared with the unit test that replays fuzz/regressions/.
+/// Each function writes the bytes to a file in a private temporary folder and feeds it to the same entry
+/// point the game uses for that kind of file. A broken property aborts, so that the fuzzer keeps the input.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/Game.h"
+#include "app/ScenarioRunner.h"
+#include "engine/AssetDir.h"
+#include "engine/Engine.h"
+#include "engine/SceneFile.h"
+#include "engine/SceneLoader.h"
+#include "engine/headless/HeadlessBackend.h"
+#include "platform/Log.h"
+#include "platform/Prefs.h"
+#include "platform/Settings.h"
+
+namespace fuzz {
+
+/// Frames one scenario input may run before the console reports an error, so that `frames 99999999` costs
+/// no more than a short script.
+inline constexpr const char* kMaxFrames = "120";
+
+inline void Require(bool ok, const char* what) {
+  if (!ok) {
+    std::fprintf(stderr, "fuzz: property broken: %s\n", what);
+    std::abort();
+  }
+}
+
+/// A folder of this process only, made once and reused by every input.
+inline const std::string& TempDir() {
+  static const std::string dir = [] {
+    const char* base = std::getenv("TMPDIR");
+    std::string t = std::string(base && *base ? base : "/tmp") + "/th-fuzz-XXXXXX";
+    Require(::mkdtemp(t.data()) != nullptr, "a temporary folder can be made");
+    return t;
+  }();
+  return dir;
+}
+
+inline void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+  Require(bool(out), "the input can be written to the temporary folder");
+}
+
+/// Settings and classes as the game has them at start, once per process.
+inline void SetUpGame() {
+  static const bool done = [] {
+    Settings::LoadFile(AssetDir() + "/settings.json");
+    Settings::Set("services.db_path", ":memory:");
+    RegisterAllTypes();
+    return true;
+  }();
+  (void)done;
+}
+
+/// The keys an input names in its body, so that a file the store accepts can be checked key by key.
+inline std::vector<std::string> KeysOf(const uint8_t* data, size_t size) {
+  std::vector<std::string> keys;
+  const auto j = nlohmann::json::parse(data, data + size, nullptr, false);
+  if (!j.is_object() || !j.contains("body") || !j["body"].is_object()) return keys;
+  for (const char* part : {"ints", "strings"})
+    if (j["body"].contains(part) && j["body"][part].is_object())
+      for (auto& [k, v] : j["body"][part].items()) keys.push_back(k);
+  return keys;
+}
+
+/// The preference store: whatever it accepts from a file, it saves and reads back unchanged.
+inline int FuzzPrefs(const uint8_t* data, size_t size) {
+  static const bool declared = [] {
+    Prefs::Declare(IntKey{"Score"});
+    Prefs::Declare(StringKey{"GameOverBy"});
+    return true;
+  }();
+  (void)declared;
+  const std::string path = TempDir() + "/prefs.json";
+  for (const char* suffix : {"", ".bak", ".damaged", ".bak.damaged", ".tmp"}) std::remove((path + suffix).c_str());
+  WriteFile(path, data, size);
+  // An odd-sized input also stands as the backup copy, so that the fallback path gets the same bytes.
+  if (size % 2) WriteFile(path + ".bak", data, size);
+  Prefs::Open(path);
+
+  std::vector<std::string> keys = KeysOf(data, size);
+  keys.push_back("Score");
+  keys.push_back("GameOverBy");
+  std::vector<std::pair<bool, std::string>> before;
+  for (const std::string& k : keys) {
+    std::string v;
+    const bool has = Prefs::Describe(k, v);
+    Require(has == Prefs::HasKey(k), "Describe and HasKey agree");
+    before.emplace_back(has, v);
+    Prefs::GetInt(k, -1);
+    Prefs::GetString(k, "-");
+  }
+  Prefs::Set(IntKey{"Score"}, Prefs::Get(IntKey{"Score"}) + 1);
+  Prefs::SaveIfChanged();
+  std::remove((path + ".bak").c_str());  // the main file alone must hold the save
+  Prefs::Open(path);
+  for (size_t i = 0; i < keys.size(); ++i) {
+    std::string v;
+    const bool has = Prefs::Describe(keys[i], v);
+    if (keys[i] == "Score") continue;
+    Require(has == before[i].first && v == before[i].second, "a saved store reads back unchanged");
+  }
+  Prefs::DeleteAll();
+  Log::TakeNew();
+  return 0;
+}
+
+/// The scene loader: any file parses or fails with a message, and what parses builds or fails likewise.
+/// Includes resolve inside the temporary folder, where the input is the only file.
+inline int FuzzScene(const uint8_t* data, size_t size) {
+  SetUpGame();
+  Engine engine;  // components that ask for the engine while they are built find one
+  InstallSystems(engine);
+  engine.SetBackend(std::make_unique<HeadlessBackend>());
+  const std::string dir = TempDir() + "/scenes";
+  ::mkdir(dir.c_str(), 0700);
+  const std::string path = dir + "/Fuzz.json";
+  WriteFile(path, data, size);
+  std::string error;
+  if (auto file = ParseSceneFile(path, error)) {
+    error.clear();
+    auto scene = BuildScene(*file, 0, error);
+    Require(scene || !error.empty(), "a scene that does not build says why");
+  } else {
+    Require(!error.empty(), "a file that does not parse says why");
+  }
+  Log::TakeNew();
+  return 0;
+}
+
+/// The scenario console on a headless engine set up as the game sets it up for --script.
+inline int FuzzScenario(const uint8_t* data, size_t size) {
+  SetUpGame();
+  ::setenv("TH_FUZZ_MAX_FRAMES", kMaxFrames, 0);
+  const std::string dir = TempDir();
+  // Each script starts from an empty store, as a test run with a fresh --prefs file does.
+  const std::string prefs = dir + "/scenario-prefs.json";
+  for (const char* suffix : {"", ".bak", ".damaged", ".bak.damaged", ".tmp"}) std::remove((prefs + suffix).c_str());
+  Prefs::Open(prefs);
+  const std::string path = dir + "/script.scn";
+  WriteFile(path, data, size);
+  {
+    Engine engine;
+    InstallSystems(engine);
+    auto headless = std::make_unique<HeadlessBackend>();
+    HeadlessBackend* backend = headless.get();
+    engine.SetBackend(std::move(headless));
+    const int code = RunScenario(engine, *backend, path);
+    Require(code >= 0 && code <= 2, "the console ends with 0, 1 or 2");
+  }
+  Prefs::DeleteAll();
+  Prefs::SaveIfChanged();
+  Log::TakeNew();
+  return 0;
+}
+
+}  // namespace fuzz
