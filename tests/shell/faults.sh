@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The game goes on without what it would like to have: no audio device, a window too small to
+# The game goes on without what it would like to have: no audio device, no font file, a window too small to
 # draw in. Each case plays a while under the autopilot and must end normally, having played every frame.
 set -u
 exe=$1
@@ -26,6 +26,12 @@ run() {
 
 # No audio device: the mixer runs silent and the run plays on.
 run noaudio 300 SDL_AUDIODRIVER=nonexistent SDL_VIDEODRIVER=offscreen -- --windowed --scene 3
+
+# No font file: the run's text is drawn with the built-in face.
+missing="$dir/no-such-font.ttf"
+if run nofont 300 SDL_VIDEODRIVER=offscreen -- --windowed --scene 3 --set ui.font="$missing" --set ui.font_bold="$missing"; then
+  grep -q "using the built-in face: $missing" "$dir/nofont.err" || { echo "nofont: no fallback to the built-in face"; fail=1; }
+fi
 
 # A 1 × 1 window asked for, in a menu and in a run.
 for scene in 1 3; do
