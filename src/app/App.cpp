@@ -53,6 +53,15 @@ void PauseRunOnFocusLoss() {
   Invoke(InstanceRef{static_cast<void*>(hud), hud->type(), hud->handle()}, "PauseGame");
 }
 
+/// Live objects right after each scene is built: a scene visited again should come back to the same count.
+class ObjectCensus : public System {
+public:
+  const char* name() const override { return "object-census"; }
+  void SceneLoaded(Scene& scene) override {
+    std::printf("objects: scene %d \"%s\" live %zu\n", scene.index, scene.name.c_str(), Object::LiveCount());
+  }
+};
+
 /// What an unattended run did, for `./play` on a machine without a display.
 void PrintDemoReport(Engine& engine, const Autopilot& pilot, long frames) {
   std::printf("Tilt Highway demo: %ld frames (%.1f s of play)\n", frames, frames / 60.0);
@@ -89,6 +98,7 @@ int RunApp(const AppOptions& o) {
   Autopilot* autopilot = pilot.get();
   autopilot->enabled = o.autopilot;
   engine.AddSystem(std::move(pilot));
+  if (o.reportObjects) engine.AddSystem(std::make_unique<ObjectCensus>());
   DevHooks::Get().autopilot = [autopilot](bool on) { autopilot->enabled = on; };
   auto headless = std::make_unique<HeadlessBackend>();
   HeadlessBackend* backend = headless.get();
@@ -124,6 +134,7 @@ int RunApp(const AppOptions& o) {
     engine.Frame(engine.backend().FrameTime());
   }
   if (o.demoReport) PrintDemoReport(engine, *autopilot, frames);
+  if (o.reportObjects) std::printf("objects: end live %zu\n", Object::LiveCount());
   if (!o.screenshot.empty() && !DevHooks::Get().screenshot(o.screenshot)) {
     std::fprintf(stderr, "tilt-highway: cannot write %s\n", o.screenshot.c_str());
     return 1;

@@ -15,6 +15,7 @@ struct AppOptions {
   bool fullscreen = false;
   bool windowed = false;
   bool verbose = false;
+  bool reportObjects = false;  ///< print the live object count at every scene change
   bool demoReport = false;  ///< print what the autopilot did at the end
 };
 

@@ -19,6 +19,7 @@ int main(int argc, char** argv) {
   cli.add_flag("--windowed", o.windowed, "start in a window");
   cli.add_flag("--verbose", o.verbose, "echo the game's log to standard error");
   cli.add_flag("--demo-report", o.demoReport, "print what happened when the game ends (with --autopilot)");
+  cli.add_flag("--report-objects", o.reportObjects, "print the number of live objects at every scene change");
   bool version = false;
   cli.add_flag("--version", version, "print the version and exit");
   try {

@@ -13,6 +13,7 @@
 
 #include "platform/Assets.h"
 #include "platform/Log.h"
+#include "platform/Settings.h"
 
 namespace {
 
@@ -294,10 +295,11 @@ const Font* LoadFace(bool bold) {
   static std::unique_ptr<Font> faces[2];
   std::unique_ptr<Font>& face = faces[bold ? 1 : 0];
   if (!face) {
-    const char* path = bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-                            : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    // A setting may point elsewhere (another face, or a test of the fallback).
+    const std::string path = bold ? Settings::Get("ui.font_bold", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
+                                  : Settings::Get("ui.font", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
     const char* name = bold ? "DejaVuSans-Bold" : "DejaVuSans";
-    face = Font::LoadFile(path, name);
+    face = Font::LoadFile(path.c_str(), name);
     if (!face) {
       Log::Write(std::string("Font file missing or unreadable, using the built-in face: ") + path);
       face = Font::BuiltIn(name, bold);

@@ -60,3 +60,8 @@ Object* Object::Resolve(Handle h) {
   const Slot& s = t.slots[h.index];
   return s.generation == h.generation ? s.object : nullptr;
 }
+
+size_t Object::LiveCount() {
+  const HandleTable& t = Table();
+  return t.slots.size() - 1 - t.free.size();
+}

@@ -1,6 +1,7 @@
 #pragma once
 /// Scene objects and components are `Object`s: each holds a generational handle, and `Ref<T>` is a weak
 /// reference through that handle that reads as null once the object is destroyed (never dangles).
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <vector>
@@ -26,6 +27,8 @@ public:
 
   /// The live object behind a handle, or null.
   static Object* Resolve(Handle h);
+  /// Objects constructed and not yet destroyed, across every scene (for leak checks of long runs).
+  static size_t LiveCount();
 
 private:
   Handle handle_;
