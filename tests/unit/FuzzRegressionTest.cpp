@@ -107,3 +107,26 @@ TEST(FuzzFindings, BytesThatAreNotUtf8SaveAsReplacementCharacters) {
   EXPECT_EQ(Prefs::GetInt("K\xef\xbf\xbd"), 7);
   EXPECT_FALSE(fs::exists(path + ".damaged"));
 }
+
+// The fuzz bound on console scripts counts every frame of the script, whichever command runs it.
+TEST(FuzzFindings, FrameLimitEndsTheScriptAsMalformed) {
+  fuzz::SetUpGame();
+  ::setenv("TH_FUZZ_MAX_FRAMES", "5", 1);
+  struct Case {
+    const char* script;
+    int status;
+  };
+  for (const Case& c : {Case{"load EngineTest\nframes 5\n", 0}, Case{"load EngineTest\nframes 3\nframes 3\n", 2},
+                        Case{"load EngineTest\nframes 2\nuntil scene 99 max 10\n", 2},
+                        Case{"load EngineTest\nuntil scene 99 max 4\n", 1}}) {
+    const std::string path = fuzz::TempDir() + "/limit.scn";
+    std::ofstream(path) << c.script;
+    Engine engine;
+    InstallSystems(engine);
+    auto headless = std::make_unique<HeadlessBackend>();
+    HeadlessBackend* backend = headless.get();
+    engine.SetBackend(std::move(headless));
+    EXPECT_EQ(RunScenario(engine, *backend, path), c.status) << c.script;
+  }
+  ::unsetenv("TH_FUZZ_MAX_FRAMES");
+}
