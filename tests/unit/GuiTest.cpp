@@ -59,10 +59,6 @@ protected:
       Registry::Get().Finalize();
     }
     EngineTest::SetUp();
-    // Start from an empty scene: the game's own objects would draw, tween and take presses too.
-    for (const auto& o : scene().objects())
-      if (!o->transform().parent()) Destroy(o.get());
-    Frames(1);
     Screen::SetSize(768, 1024);
     Input::state().events.clear();
     GUI::color = GUI::contentColor = GUI::backgroundColor = Color::White();
