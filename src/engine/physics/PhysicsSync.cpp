@@ -61,6 +61,7 @@ Vector4 RawOf(const Collider& c) {
 PhysicsWorld::ShapeDesc Describe(const Collider& c, const GameObject& follow) {
   PhysicsWorld::ShapeDesc d;
   d.collider = c.handle();
+  d.source = &c;
   d.shape = c.shape();
   d.follow = follow.handle();
   d.version = c.transform().version();
@@ -134,6 +135,7 @@ void PhysicsWorld::SyncStructure(Scene& scene) {
   if (scene_ != &scene) {
     for (size_t i = 0; i < parts_.size(); ++i)
       if (parts_[i].id) Free(int(i));
+    served_.clear();
     previous_.clear();
     scene_ = &scene;
   }
@@ -189,34 +191,130 @@ void PhysicsWorld::SyncStructure(Scene& scene) {
       else Free(int(i));
       continue;
     }
-    if (!p.changed && p.found != p.desc.size()) {  // colliders went away at the end of the list
-      p.changed = true;
-      p.pending.assign(p.desc.begin(), p.desc.begin() + std::min(p.found, p.desc.size()));
+    Settle(p);
+    if (p.kind == Kind::Body) {
+      p.rb = Live<Rigidbody>(p.key);
+      ApplySettings(p, *p.rb, dt_);
     }
-    bool same = p.body && !p.changed;
-    if (p.body && p.changed && p.desc.size() == p.pending.size()) {
-      same = true;
-      for (size_t k = 0; same && k < p.desc.size(); ++k) same = p.desc[k].Same(p.pending[k]);
-    }
-    if (!same) {
-      std::swap(p.desc, p.pending);
-      Build(p);
-    } else if (p.changed) {
-      // Within rounding of what the shapes were built from: keep those, remember what was looked at.
-      for (size_t k = 0; k < p.desc.size(); ++k) {
-        p.desc[k].version = p.pending[k].version;
-        p.desc[k].follow = p.pending[k].follow;
-        p.desc[k].raw = p.pending[k].raw;
-        p.desc[k].rawCenter = p.pending[k].rawCenter;
-      }
-    }
-    if (p.kind == Kind::Body) ApplySettings(p, *Live<Rigidbody>(p.key), dt_);
     if (!p.inWorld) {
       p.seenVersion = ~0u;
       Insert(p);
     }
     Refilter(p);
   }
+  RebuildLists();
+}
+
+void PhysicsWorld::Settle(Part& p) {
+  if (!p.changed && p.found != p.desc.size()) {  // colliders went away at the end of the list
+    p.changed = true;
+    p.pending.assign(p.desc.begin(), p.desc.begin() + std::min(p.found, p.desc.size()));
+  }
+  bool same = p.body && !p.changed;
+  if (p.body && p.changed && p.desc.size() == p.pending.size()) {
+    same = true;
+    for (size_t k = 0; same && k < p.desc.size(); ++k) same = p.desc[k].Same(p.pending[k]);
+  }
+  if (!same) {
+    std::swap(p.desc, p.pending);
+    Build(p);
+  } else if (p.changed) {
+    // Within rounding of what the shapes were built from: keep those, remember what was looked at.
+    for (size_t k = 0; k < p.desc.size(); ++k) {
+      p.desc[k].version = p.pending[k].version;
+      p.desc[k].follow = p.pending[k].follow;
+      p.desc[k].raw = p.pending[k].raw;
+      p.desc[k].rawCenter = p.pending[k].rawCenter;
+    }
+  }
+}
+
+void PhysicsWorld::RebuildLists() {
+  // Forget what the transforms were told: entries are handed out afresh below.
+  for (int s = 0; s < followersUsed_; ++s) {
+    Follower& f = followers_[s];
+    if (GameObject* go = Live<GameObject>(f.object))
+      if (go->transform().physicsSlot == s) go->transform().physicsSlot = -1;
+    f = Follower{};
+  }
+  followersUsed_ = 0;
+  links_.clear();
+  moved_.clear();
+  inPlay_.clear();
+  bodies_.clear();
+  for (size_t i = 0; i < parts_.size(); ++i) {
+    Part& p = parts_[i];
+    if (!p.id || !p.inWorld) continue;
+    inPlay_.push_back(int(i));
+    if (p.kind == Kind::Body) bodies_.push_back(int(i));
+    if (GameObject* go = Live<GameObject>(p.follow)) Watch(*go, int(i));
+    // A collider on a child moves in its body's frame when the child is moved on its own.
+    for (const ShapeDesc& d : p.desc)
+      if (d.source->gameObject().handle() != p.follow) Watch(d.source->gameObject(), int(i));
+  }
+  std::sort(links_.begin(), links_.end());
+  links_.erase(std::unique(links_.begin(), links_.end()), links_.end());
+  for (int k = 0; k < int(links_.size()); ++k) {
+    Follower& f = followers_[links_[k] >> 32];
+    if (f.begin == f.end) f.begin = k;
+    f.end = k + 1;
+  }
+  // Everything is looked at once now; from here on only what is written to.
+  for (int s = 0; s < followersUsed_; ++s) {
+    followers_[s].queued = true;
+    moved_.push_back(s);
+  }
+  dynamic_.clear();
+  for (int slot : bodies_)
+    if (parts_[slot].Dynamic()) dynamic_.push_back(slot);
+  structure_ = Physics::StructureCount();
+}
+
+void PhysicsWorld::Watch(GameObject& go, int slot) {
+  Transform& t = go.transform();
+  int s = t.physicsSlot;
+  if (s < 0 || s >= followersUsed_ || followers_[s].object != go.handle()) {
+    s = followersUsed_++;
+    if (s == int(followers_.size())) followers_.emplace_back();
+    followers_[s].object = go.handle();
+    t.physicsSlot = s;
+  }
+  links_.push_back(uint64_t(s) << 32 | uint32_t(slot));
+}
+
+void PhysicsWorld::PoseWritten(int slot) {
+  if (slot < 0 || slot >= followersUsed_) return;
+  Follower& f = followers_[slot];
+  if (f.queued) return;
+  f.queued = true;
+  moved_.push_back(slot);
+}
+
+bool PhysicsWorld::SyncSettings() {
+  for (int slot : inPlay_) {
+    const Part& p = parts_[slot];
+    for (const ShapeDesc& d : p.desc) {
+      const Collider& c = *d.source;
+      // Switched off, turned into a trigger or back, or reshaped: the scene walk sorts it out.
+      if (!c.enabled || c.isTrigger != (p.kind == Kind::Trigger) || RawOf(c) != d.raw || c.center != d.rawCenter)
+        return false;
+    }
+  }
+  dynamic_.clear();
+  for (int slot : bodies_) {
+    Part& p = parts_[slot];
+    ApplySettings(p, *p.rb, dt_);
+    Refilter(p);
+    if (p.Dynamic()) dynamic_.push_back(slot);
+  }
+  return true;
+}
+
+void PhysicsWorld::Redescribe(Part& p, const GameObject& follow) {
+  p.found = 0;
+  p.changed = false;
+  for (size_t k = 0; k < p.desc.size(); ++k) Describe(p, *p.desc[k].source, follow);
+  Settle(p);
 }
 
 void PhysicsWorld::SetPose(Part& p, const Vector3& pos, const Quaternion& rot, bool teleport) {
@@ -227,35 +325,61 @@ void PhysicsWorld::SetPose(Part& p, const Vector3& pos, const Quaternion& rot, b
     teleport = true;
   body.setWorldTransform(tr);
   if (teleport) body.setInterpolationWorldTransform(tr);
-  if (p.kind == Kind::Trigger || (p.kind == Kind::Body && p.kinematic)) {
+  if (p.Moved()) {
     body.setDeactivationTime(0);
     body.forceActivationState(ACTIVE_TAG);
+    KeepAwake(p);
   }
   world_->updateSingleAabb(&body);
-  p.movedThisStep = true;
 }
 
 void PhysicsWorld::SyncPoses(bool forStep) {
-  for (Part& p : parts_) {
-    if (!p.id || !p.inWorld) continue;
-    GameObject* go = Live<GameObject>(p.follow);
+  // Between a structure change and the next step's scene walk, colliders may already be gone: shapes wait.
+  const bool shapesCurrent = structure_ == Physics::StructureCount();
+  for (size_t m = 0; m < moved_.size(); ++m) {
+    Follower& f = followers_[moved_[m]];
+    f.queued = false;
+    GameObject* go = Live<GameObject>(f.object);
     if (!go) continue;
-    const Transform& t = go->transform();
-    if (t.version() != p.seenVersion) {
+    for (int k = f.begin; k < f.end; ++k) {
+      Part& p = parts_[uint32_t(links_[k])];
+      if (!p.id || !p.inWorld) continue;
+      GameObject* follow = p.follow == f.object ? go : Live<GameObject>(p.follow);
+      if (!follow) continue;
+      if (shapesCurrent) Redescribe(p, *follow);
+      const Transform& t = follow->transform();
+      if (t.version() == p.seenVersion) continue;
       p.seenVersion = t.version();
       const Vector3 pos = t.position();
       const Quaternion rot = t.rotation();
       if (Finite(pos) && Finite(rot)) SetPose(p, pos, rot, !(p.kind == Kind::Body && p.kinematic));
     }
-    if (forStep && !p.movedThisStep && p.body->getActivationState() != ISLAND_SLEEPING &&
-        (p.kind == Kind::Trigger || (p.kind == Kind::Body && p.kinematic))) {
-      // Parked and idle: nothing to integrate or to refresh until it moves again.
-      btRigidBody& body = *p.body;
-      body.setLinearVelocity(btVector3(0, 0, 0));
-      body.setAngularVelocity(btVector3(0, 0, 0));
-      body.setInterpolationWorldTransform(body.getWorldTransform());
-      body.forceActivationState(ISLAND_SLEEPING);
+  }
+  moved_.clear();
+  if (!forStep) return;
+  for (size_t i = 0; i < awake_.size();) {
+    Part& p = parts_[awake_[i]];
+    if (p.movedThisStep && p.inWorld) {
+      ++i;
+      continue;
     }
+    // Parked and idle: nothing to integrate or to refresh until it moves again.
+    p.awake = false;
+    awake_[i] = awake_.back();
+    awake_.pop_back();
+    if (!p.inWorld || !p.Moved()) continue;
+    btRigidBody& body = *p.body;
+    body.setLinearVelocity(btVector3(0, 0, 0));
+    body.setAngularVelocity(btVector3(0, 0, 0));
+    body.setInterpolationWorldTransform(body.getWorldTransform());
+    body.forceActivationState(ISLAND_SLEEPING);
+    p.preVelocity = Vector3(0);
   }
 }
 
+void PhysicsWorld::KeepAwake(Part& p) {
+  p.movedThisStep = true;
+  if (p.awake) return;
+  p.awake = true;
+  awake_.push_back(int(&p - parts_.data()));
+}

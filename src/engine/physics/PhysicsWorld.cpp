@@ -85,13 +85,20 @@ PhysicsWorld::PhysicsWorld() {
   previous_.reserve(256);
   current_.reserve(256);
   events_.reserve(32);
+  // The dirty lists reach their working size in the first steps of a scene and allocate no more.
+  followers_.reserve(256);
+  links_.reserve(512);
+  for (std::vector<int>* list : {&moved_, &awake_, &inPlay_, &bodies_, &dynamic_, &served_}) list->reserve(256);
   Physics::SetCaster(this);
+  Physics::SetPoseListener(this);
 }
 
 PhysicsWorld::~PhysicsWorld() {
   if (Physics::CurrentCaster() == this) Physics::SetCaster(nullptr);
+  Physics::SetPoseListener(nullptr);
   for (size_t i = 0; i < parts_.size(); ++i)
     if (parts_[i].id) Free(int(i));
+  RebuildLists();  // with no parts left, the followed transforms forget their entries
   world_.reset();
 }
 
@@ -184,6 +191,8 @@ void PhysicsWorld::Free(int slot) {
   p.shapes.clear();
   p.desc.clear();
   p.pending.clear();
+  if (p.awake) std::erase(awake_, slot);
+  p.awake = false;
   p.id = 0;
   free_.push_back(slot);
 }
@@ -269,8 +278,12 @@ void PhysicsWorld::Insert(Part& p) {
   p.pairing = p.Pairing();
   world_->addRigidBody(p.body.get(), 1, -1);
   p.inWorld = true;
-  if (p.kind == Kind::Body && !p.kinematic) p.body->forceActivationState(DISABLE_DEACTIVATION);
-  else if (p.kind != Kind::Static) p.body->forceActivationState(ACTIVE_TAG);
+  if (p.kind == Kind::Body && !p.kinematic) {
+    p.body->forceActivationState(DISABLE_DEACTIVATION);
+  } else if (p.kind != Kind::Static) {
+    p.body->forceActivationState(ACTIVE_TAG);
+    KeepAwake(p);
+  }
 }
 
 void PhysicsWorld::ApplySettings(Part& p, Rigidbody& rb, float dt) {
@@ -290,6 +303,7 @@ void PhysicsWorld::ApplySettings(Part& p, Rigidbody& rb, float dt) {
       body.setAngularVelocity(btVector3(0, 0, 0));
       body.setInterpolationWorldTransform(body.getWorldTransform());
       body.forceActivationState(ACTIVE_TAG);
+      KeepAwake(p);
     } else {
       btVector3 inertia(0, 0, 0);
       body.getCollisionShape()->calculateLocalInertia(mass, inertia);
@@ -341,47 +355,63 @@ void PhysicsWorld::ApplyRequests(Part& p, Rigidbody& rb) {
   if (rb.wakeRequested_) {
     body.setDeactivationTime(0);
     body.activate(true);
-    p.movedThisStep = true;  // an idle kinematic body stays awake through this step
+    if (p.Moved()) KeepAwake(p);  // an idle kinematic body stays awake through this step
   }
   p.movedByRequest = rb.moveRequested_;  // its transform takes the new pose after the step, whatever the step did
   rb.velocitySet_ = rb.angularVelocitySet_ = rb.moveRequested_ = rb.wakeRequested_ = false;
   rb.impulse_ = Vector3(0);
 }
 
-void PhysicsWorld::WriteBack() {
+void PhysicsWorld::WriteBack(Part& p) {
   using namespace RigidbodyConstraints;
-  for (Part& p : parts_) {
-    if (!p.id || !p.inWorld || p.kind != Kind::Body) continue;
-    Rigidbody* rb = Live<Rigidbody>(p.key);
-    GameObject* go = Live<GameObject>(p.follow);
-    if (!rb || !go) continue;
-    btRigidBody& body = *p.body;
-    Transform& t = go->transform();
-    if (p.kinematic) {
-      if (p.movedByRequest) {
-        t.setPosition(Gl(ObjectPose(p).getOrigin()));
-        p.seenVersion = t.version();
-      }
+  Rigidbody* rb = Live<Rigidbody>(p.key);
+  GameObject* go = Live<GameObject>(p.follow);
+  if (!rb || !go) return;
+  btRigidBody& body = *p.body;
+  Transform& t = go->transform();
+  if (p.kinematic) {
+    if (p.movedByRequest) {
+      t.setPosition(Gl(ObjectPose(p).getOrigin()));
+      p.seenVersion = t.version();
+    }
+    return;
+  }
+  const btTransform pose = ObjectPose(p);
+  Vector3 pos = Gl(pose.getOrigin());
+  Quaternion rot = Gl(pose.getRotation());
+  const int c = p.constraints;
+  // Frozen axes stay exactly where they were, whatever the solver's rounding.
+  bool fixed = false;
+  for (int axis = 0; axis < 3; ++axis)
+    if ((c & (FreezePositionX << axis)) && pos[axis] != p.prePosition[axis]) pos[axis] = p.prePosition[axis], fixed = true;
+  if ((c & FreezeRotation) == FreezeRotation && rot != p.preRotation) rot = p.preRotation, fixed = true;
+  if (fixed) body.setWorldTransform(p.offset ? Pose(pos, rot) * Pose(p.localPosition, p.localRotation) : Pose(pos, rot));
+  if (!Finite(pos) || !Finite(rot)) return;
+  // The reference pose is the one after a MovePosition: a body that then stood still still has to carry
+  // its object to the new place.
+  if (pos != p.prePosition || p.movedByRequest) t.setPosition(pos);
+  if (rot != p.preRotation) t.setRotation(rot);
+  p.seenVersion = t.version();
+  rb->velocity_ = Gl(body.getLinearVelocity());
+  rb->angularVelocity_ = Gl(body.getAngularVelocity());
+}
+
+void PhysicsWorld::ServeRequests() {
+  // Requests of bodies not in play wait until they are.
+  std::vector<Rigidbody*>& pending = Physics::PendingRequests();
+  for (size_t i = 0; i < pending.size();) {
+    Rigidbody& rb = *pending[i];
+    const int slot = rb.bodySlot_;
+    if (slot < 0 || slot >= int(parts_.size()) || !parts_[slot].id || parts_[slot].key != rb.handle() ||
+        !parts_[slot].inWorld || !rb.alive()) {
+      ++i;
       continue;
     }
-    const btTransform pose = ObjectPose(p);
-    Vector3 pos = Gl(pose.getOrigin());
-    Quaternion rot = Gl(pose.getRotation());
-    const int c = p.constraints;
-    // Frozen axes stay exactly where they were, whatever the solver's rounding.
-    bool fixed = false;
-    for (int axis = 0; axis < 3; ++axis)
-      if ((c & (FreezePositionX << axis)) && pos[axis] != p.prePosition[axis]) pos[axis] = p.prePosition[axis], fixed = true;
-    if ((c & FreezeRotation) == FreezeRotation && rot != p.preRotation) rot = p.preRotation, fixed = true;
-    if (fixed) body.setWorldTransform(p.offset ? Pose(pos, rot) * Pose(p.localPosition, p.localRotation) : Pose(pos, rot));
-    if (!Finite(pos) || !Finite(rot)) continue;
-    // The reference pose is the one after a MovePosition: a body that then stood still still has to carry
-    // its object to the new place.
-    if (pos != p.prePosition || p.movedByRequest) t.setPosition(pos);
-    if (rot != p.preRotation) t.setRotation(rot);
-    p.seenVersion = t.version();
-    rb->velocity_ = Gl(body.getLinearVelocity());
-    rb->angularVelocity_ = Gl(body.getAngularVelocity());
+    ApplyRequests(parts_[slot], rb);
+    served_.push_back(slot);
+    rb.requestQueued_ = false;
+    pending[i] = pending.back();
+    pending.pop_back();
   }
 }
 
@@ -391,27 +421,29 @@ void PhysicsWorld::WriteBack() {
 void PhysicsWorld::FixedStep(Scene& scene, float dt) {
   if (!(dt > 0)) return;
   dt_ = dt;
-  SyncStructure(scene);
+  if (scene_ != &scene || structure_ != Physics::StructureCount() || !SyncSettings()) SyncStructure(scene);
   SyncPoses(true);
-  for (Part& p : parts_) {
-    if (!p.id || !p.inWorld || p.kind != Kind::Body) continue;
-    Rigidbody* rb = Live<Rigidbody>(p.key);
-    if (!rb) continue;
-    if (rb->velocitySet_ || rb->angularVelocitySet_ || rb->moveRequested_ || rb->wakeRequested_ ||
-        rb->impulse_ != Vector3(0))
-      ApplyRequests(p, *rb);
-    if (p.kinematic) continue;
+  ServeRequests();
+  for (int slot : dynamic_) {
+    Part& p = parts_[slot];
     const btTransform tr = ObjectPose(p);
     p.prePosition = Gl(tr.getOrigin());
     p.preRotation = Gl(tr.getRotation());
     p.preVelocity = Gl(p.body->getLinearVelocity());
   }
   world_->stepSimulation(dt, 0, dt);
-  WriteBack();
-  for (Part& p : parts_) {
-    p.movedThisStep = p.movedByRequest = false;
+  for (int slot : dynamic_) WriteBack(parts_[slot]);
+  for (int slot : served_) {
+    Part& p = parts_[slot];
+    if (p.id && p.kinematic && p.movedByRequest) WriteBack(p);
+    p.movedByRequest = false;
+  }
+  served_.clear();
+  for (int slot : awake_) {
+    Part& p = parts_[slot];
+    p.movedThisStep = false;
     // What Bullet made of a kinematic body's motion this step.
-    if (p.kind == Kind::Body && p.kinematic && p.body) p.preVelocity = Gl(p.body->getLinearVelocity());
+    if (p.kind == Kind::Body && p.kinematic) p.preVelocity = Gl(p.body->getLinearVelocity());
   }
   CollectEvents();
   Dispatch();
@@ -516,6 +548,9 @@ void PhysicsWorld::Dispatch() {
 void PhysicsWorld::SceneUnloading(Scene&) {
   for (size_t i = 0; i < parts_.size(); ++i)
     if (parts_[i].id) Free(int(i));
+  RebuildLists();
+  dynamic_.clear();
+  served_.clear();
   previous_.clear();
   scene_ = nullptr;
 }
