@@ -155,6 +155,7 @@ void StructureChanged() { ++L().structure; }
 uint32_t StructureCount() { return L().structure; }
 
 void SetPoseListener(PoseListener* listener) { L().poses = listener; }
+PoseListener* CurrentPoseListener() { return L().poses; }
 void PoseWritten(int slot) {
   if (L().poses) L().poses->PoseWritten(slot);
 }

@@ -197,5 +197,6 @@ public:
   virtual void PoseWritten(int slot) = 0;
 };
 void SetPoseListener(PoseListener* listener);
+PoseListener* CurrentPoseListener();
 void PoseWritten(int slot);
 }  // namespace Physics

@@ -95,7 +95,7 @@ PhysicsWorld::PhysicsWorld() {
 
 PhysicsWorld::~PhysicsWorld() {
   if (Physics::CurrentCaster() == this) Physics::SetCaster(nullptr);
-  Physics::SetPoseListener(nullptr);
+  if (Physics::CurrentPoseListener() == this) Physics::SetPoseListener(nullptr);
   for (size_t i = 0; i < parts_.size(); ++i)
     if (parts_[i].id) Free(int(i));
   RebuildLists();  // with no parts left, the followed transforms forget their entries
