@@ -3,7 +3,9 @@
 ///
 /// Each physics step: bodies follow what changed in the scene (activation, enabling, destruction, settings,
 /// poses set on transforms), Bullet advances one step, dynamic bodies write their poses back, and the
-/// contacts that began during the step are reported. Bullet objects:
+/// contacts that began during the step are reported. A step looks at what changed: the scene is walked
+/// only after a structure change, poses come from the transforms that were written, and Bullet pairs only
+/// what can push each other or be heard. Bullet objects:
 ///  - one body per Rigidbody, its shape the compound of its solid colliders (on its object and on children
 ///    without a body of their own);
 ///  - one static body per solid collider without a Rigidbody;
@@ -68,7 +70,6 @@ public:
     Handle rigidbody;  // its Rigidbody, if any
     Rigidbody* rb = nullptr;  // Body: its Rigidbody, valid while the scene's structure count stands
     bool inWorld = false;
-    bool participates = false;
     bool kinematic = false;  // Body: settings as last applied; Trigger: always moved, never pushed
     bool hearsTriggers = false;  // a component on `follow` handles trigger reports
     uint8_t pairing = 0;         // Pairing() when Bullet last filtered this object's pairs
