@@ -58,7 +58,8 @@ inline void WriteFile(const std::string& path, const uint8_t* data, size_t size)
 /// Settings and classes as the game has them at start, once per process.
 inline void SetUpGame() {
   static const bool done = [] {
-    Settings::LoadFile(AssetDir() + "/settings.json");
+    std::string error;
+    Require(Settings::LoadFile(AssetDir() + "/settings.json", error), "the settings file loads");
     Settings::Set("services.db_path", ":memory:");
     RegisterAllTypes();
     return true;

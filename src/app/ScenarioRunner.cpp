@@ -1,6 +1,7 @@
 #include "app/ScenarioRunner.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,9 @@
 #include "platform/Screen.h"
 
 namespace {
+
+/// Largest `screen` side: the screen's pixels must fit the capture's pixel buffer and the GL limits.
+constexpr long kMaxScreenSide = 8192;
 
 struct Word {
   std::string text;  ///< without quotes and escapes
@@ -402,11 +406,13 @@ struct Runner {
     if (c == "seed" && w.size() == 2 && ParseLong(w[1].text, n)) { Random::Seed(uint64_t(n)); return Status::Ok; }
     if (c == "screen" && w.size() == 3) {
       long h;
-      if (!ParseLong(w[1].text, n) || !ParseLong(w[2].text, h) || n < 1 || h < 1) return Error("screen W H");
+      if (!ParseLong(w[1].text, n) || !ParseLong(w[2].text, h) || n < 1 || h < 1 || n > kMaxScreenSide ||
+          h > kMaxScreenSide)
+        return Error("screen W H: whole numbers from 1 to " + std::to_string(kMaxScreenSide));
       Screen::SetSize(int(n), int(h));
       return Status::Ok;
     }
-    if (c == "dt" && w.size() == 2 && ParseDouble(w[1].text, d) && d >= 0 && std::isfinite(d)) {
+    if (c == "dt" && w.size() == 2 && ParseDouble(w[1].text, d) && d >= 0 && d <= FLT_MAX) {
       backend.frameTime = float(d);
       return Status::Ok;
     }
@@ -574,6 +580,11 @@ int RunScenario(Engine& engine, HeadlessBackend& backend, const std::string& pat
     std::fflush(stdout);
     if (s == Status::Fail) return 1;
     if (s == Status::Error) return 2;
+  }
+  // A folder opens but cannot be read; a read error ends the lines early: neither is an empty script.
+  if (in->bad()) {
+    std::printf("ERROR line %d: cannot read %s\n", r.line, path.c_str());
+    return 2;
   }
   return 0;
 }

@@ -137,9 +137,14 @@ void Engine::Frame(float dt) {
   DrawList::Get().Clear();
   for (auto& s : systems_) s->BeginFrame(*scene_);
 
-  // 2. Physics: as many fixed steps as the scaled time has covered.
+  // 2. Physics: as many fixed steps as the scaled time has covered, at most kMaxPhysicsSteps; a longer frame
+  // (a stall, a debugger, a huge frame time) drops the rest, so that no frame time can stall the loop.
   physicsAccumulator_ += time.deltaTime;
-  while (physicsAccumulator_ >= Time::fixedDeltaTime - 1e-7) {
+  for (int step = 0; physicsAccumulator_ >= Time::fixedDeltaTime - 1e-7; ++step) {
+    if (step == kMaxPhysicsSteps) {
+      physicsAccumulator_ = 0;
+      break;
+    }
     physicsAccumulator_ -= Time::fixedDeltaTime;
     ForEachTicking(*scene_, kHookFixedUpdate, [](Component& c) { c.FixedUpdate(); });
     for (auto& s : systems_) s->FixedStep(*scene_, Time::fixedDeltaTime);
