@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include "engine/DrawList.h"
+#include "engine/LoadErrorScreen.h"
 #include "engine/SceneFile.h"
 #include "engine/SceneLoader.h"
 #include "platform/Input.h"
@@ -175,7 +176,11 @@ void Engine::Frame(float dt) {
     pendingIndex_.reset();
     pendingName_.reset();
     const bool ok = index ? LoadNow(*index) : LoadNow(*name);
-    if (!ok) Log::Write("Scene load failed: " + lastError_);
+    if (!ok) {
+      Log::Write("Scene load failed: " + lastError_);
+      // The scene that asked would ask again every frame: the player gets the reason and a way back instead.
+      if (auto screen = BuildLoadErrorScene(lastError_)) Replace(std::move(screen));
+    }
   }
   Prefs::SaveIfChanged();
   backend_->Present();
