@@ -1,6 +1,7 @@
 #include "app/ScenarioRunner.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
@@ -96,10 +97,12 @@ struct Runner {
   }
   Status FrameLimit() { return Error("the frame limit of TH_FUZZ_MAX_FRAMES is reached"); }
 
+  /// A whole number that fits a long (strtol would saturate one that does not).
   static bool ParseLong(const std::string& s, long& out) {
     char* end = nullptr;
+    errno = 0;
     out = std::strtol(s.c_str(), &end, 10);
-    return !s.empty() && *end == '\0';
+    return !s.empty() && *end == '\0' && errno != ERANGE;
   }
   static bool ParseDouble(const std::string& s, double& out) {
     if (s == "nan") { out = NAN; return true; }
@@ -297,6 +300,7 @@ struct Runner {
 
   Status Load(const Word& w) {
     long index;
+    if (ParseLong(w.text, index) && index != int(index)) return Error("no scene with build index " + w.text);
     const bool ok = ParseLong(w.text, index) ? engine.LoadNow(int(index)) : engine.LoadNow(w.text);
     Collect();
     return ok ? Status::Ok : Error(engine.lastError());
@@ -389,7 +393,7 @@ struct Runner {
     if (w.size() == 5 && w[1].text == "set") {
       if (w[3].text == "int") {
         long n;
-        if (!ParseLong(w[4].text, n)) return Error("prefs set KEY int takes a whole number");
+        if (!ParseLong(w[4].text, n) || n != int(n)) return Error("prefs set KEY int takes a whole number of 32 bits");
         Prefs::SetInt(w[2].text, int(n));
         return Status::Ok;
       }

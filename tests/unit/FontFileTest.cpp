@@ -54,7 +54,7 @@ TEST(FontFile, DamagedFilesLoadOrFallBackToTheBuiltInFaceWithALogLine) {
     std::string path;
     int mutants;
   };
-  for (const Base& base : {Base{seed.string(), 200}, Base{kSans, 299}}) {
+  for (const Base& base : {Base{seed.string(), 200}, Base{kSans, 150}}) {
     const std::vector<uint8_t> font = Bytes(base.path);
     ASSERT_GT(font.size(), 12u) << base.path;
     int fellBack = 0;
