@@ -130,7 +130,7 @@ struct FontBuilder {
   static constexpr float kSizes[] = {18, 36, 64};
 
   /// Renders every glyph at each bake size and packs them in rows into one atlas, 1024 pixels high and 1024
-  /// or 2048 wide, a pixel apart; false if they do not fit.
+  /// or 2048 wide, a pixel apart; false if none can be drawn (a face with no text to show) or they do not fit.
   static bool BakeFace(Font& f, FontFace& face) {
     std::vector<FontFace::Image> images(std::size(kSizes) * kGlyphCount);
     std::vector<uint8_t> drawn(images.size());
@@ -140,6 +140,7 @@ struct FontBuilder {
         drawn[at] = f.advance_[i] > 0 && CodepointAt(i) != ' ' && face.Render(CodepointAt(i), kSizes[k], images[at]) &&
                     images[at].width > 0 && images[at].height > 0;
       }
+    if (std::find(drawn.begin(), drawn.end(), 1) == drawn.end()) return false;
     const int h = 1024;
     for (int w : {1024, 2048}) {
       std::vector<int> x(images.size()), y(images.size());
@@ -226,7 +227,7 @@ std::unique_ptr<Font> Font::LoadFile(const char* path, std::string name, std::st
   f->advance_.resize(kGlyphCount);
   for (int i = 0; i < kGlyphCount; ++i) f->advance_[i] = face->Advance(CodepointAt(i));
   if (!FontBuilder::BakeFace(*f, *face)) {
-    why = "its glyphs do not fit the atlas";
+    why = "none of its glyphs can be drawn, or they do not fit the atlas";
     return nullptr;
   }
   return f;
