@@ -430,6 +430,12 @@ struct Runner {
       return Status::Ok;
     }
     if (c == "back" && w.size() == 1) { Input::state().backDown = true; return Status::Ok; }
+    if (c == "key" && w.size() == 3 && (w[1].text == "down" || w[1].text == "up")) {
+      const auto key = Input::KeyNamed(w[2].text);
+      if (!key) return Error("key down|up left|right|a|d|escape");
+      Input::SetKey(*key, w[1].text == "down");
+      return Status::Ok;
+    }
     if (c == "tap" && w.size() == 3) {
       double x, y;
       if (!ParseDouble(w[1].text, x) || !ParseDouble(w[2].text, y)) return Error("tap X Y");

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <optional>
 
 #include "engine/DrawList.h"
 #include "engine/render/GlRenderer.h"
@@ -29,6 +30,18 @@
 
 namespace {
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR;
+
+/// The desktop keys the game maps (Escape is the back key).
+std::optional<Input::Key> MappedKey(SDL_Scancode code) {
+  switch (code) {
+    case SDL_SCANCODE_LEFT: return Input::Key::Left;
+    case SDL_SCANCODE_RIGHT: return Input::Key::Right;
+    case SDL_SCANCODE_A: return Input::Key::A;
+    case SDL_SCANCODE_D: return Input::Key::D;
+    case SDL_SCANCODE_ESCAPE: return Input::Key::Escape;
+    default: return std::nullopt;
+  }
+}
 
 double Seconds(uint64_t ticks) { return double(ticks) / double(SDL_GetPerformanceFrequency()); }
 
@@ -234,13 +247,16 @@ bool SdlBackend::PollInput() {
         }
         break;
       case SDL_KEYDOWN:
+      case SDL_KEYUP: {
         if (e.key.repeat) break;
-        if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
-          in.backDown = true;
-        else if (e.key.keysym.scancode == SDL_SCANCODE_F11 ||
-                 (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT)))
+        const SDL_Scancode code = e.key.keysym.scancode;
+        const bool down = e.type == SDL_KEYDOWN;
+        if (const auto key = MappedKey(code)) Input::SetKey(*key, down);
+        else if (code == SDL_SCANCODE_AC_BACK && down) in.backDown = true;
+        else if (down && (code == SDL_SCANCODE_F11 || (code == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT))))
           SetFullscreen(!fullscreen());
         break;
+      }
       case SDL_MOUSEMOTION:
         if (e.motion.which != SDL_TOUCH_MOUSEID) in.pointer = ToScreen(float(e.motion.x), float(e.motion.y));
         break;
@@ -299,23 +315,11 @@ void SdlBackend::UpdateTilt() {
     }
     return;
   }
-  float target = 0;
-  const Uint8* keys = SDL_GetKeyboardState(nullptr);
-  if (keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A]) target -= 1;
-  if (keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_D]) target += 1;
-  if (controller_) {
-    const float stick = float(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX)) / 32767.f;
-    if (std::abs(stick) > 0.15f) target = math::Clamp((stick - std::copysign(0.15f, stick)) / 0.85f, -1.f, 1.f);
-  }
-  if (mouseSteering_ && target == 0) {
-    const float x = in.pointer.x / float(width_) * 2 - 1;
-    target = math::Clamp(x * 1.5f, -1.f, 1.f);
-  }
-  // Ease toward the target so that a key press tilts like a wrist would, not in one step.
-  tilt_ += (target - tilt_) * 0.12f;
-  if (std::abs(tilt_) < 1e-4f) tilt_ = 0;
-  const float x = math::Clamp(tilt_ * k, -1.f, 1.f);
-  in.acceleration = {x, -std::sqrt(std::max(0.f, 1 - x * x)), 0};
+  steer::Sources sources;
+  if (controller_) sources.stick = float(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX)) / 32767.f;
+  sources.mouse = mouseSteering_;
+  sources.pointerX = in.pointer.x / float(width_);
+  Input::SteerFromDesktop(sources, k);
 }
 
 void SdlBackend::Draw(Scene& scene) {

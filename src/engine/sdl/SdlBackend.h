@@ -2,9 +2,9 @@
 /// The desktop (and Android) backend: an SDL window with a GL context, the GL renderer, input mapping and
 /// frame pacing. With SDL_VIDEODRIVER=offscreen it renders the same frames through EGL with no display.
 ///
-/// Steering: the accelerometer when the device has one; otherwise a tilt stand-in eased toward the
-/// Left/Right (A/D) keys, the left stick of a game controller, or the mouse's horizontal position when
-/// the setting "input.steer" is "mouse". "input.tilt_sensitivity" scales the sideways tilt.
+/// Steering: the accelerometer when the device has one; otherwise the tilt stand-in (platform/SteerStandIn.h)
+/// eased toward the Left/Right (A/D) keys, the left stick of a game controller, or the mouse's horizontal
+/// position when the setting "input.steer" is "mouse". "input.tilt_sensitivity" scales the sideways tilt.
 /// Escape, the Android back key and the controller's Back button are the back key.
 /// The game steps 1/60 s per frame; frames are paced to 60 per second (by vsync on a 60 Hz display),
 /// so a faster monitor does not make the game faster. "video.fps" changes the pace (0: as fast as possible).
@@ -70,7 +70,6 @@ private:
   bool vsyncPaced_ = false;
   double framePeriod_ = 1.0 / 60.0;
   uint64_t nextFrame_ = 0;
-  float tilt_ = 0;                    // the eased stand-in tilt, −1 … 1
   float sensitivity_ = 1;
   bool mouseSteering_ = false;
   bool frameOpen_ = false;            // drawn but not yet presented
