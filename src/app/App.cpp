@@ -100,16 +100,15 @@ int RunApp(const AppOptions& o) {
   engine.AddSystem(std::move(pilot));
   if (o.reportObjects) engine.AddSystem(std::make_unique<ObjectCensus>());
   DevHooks::Get().autopilot = [autopilot](bool on) { autopilot->enabled = on; };
-  auto headless = std::make_unique<HeadlessBackend>();
-  HeadlessBackend* backend = headless.get();
-  engine.SetBackend(std::move(headless));
+  engine.SetBackend(std::make_unique<HeadlessBackend>());
 
   InstallScreenshotHook();
   ScreenCapture::SetSource([&engine](Texture& into) { engine.backend().CaptureScreen(into); });
-  if (!o.script.empty()) return RunScenario(engine, *backend, o.script);
 
-  // The window, unless asked to run headless; without a video device the game runs headless.
-  if (!o.headless) {
+  // The window, unless asked to run headless; without a video device the game runs headless. A script runs
+  // headless unless a window is asked for.
+  const bool wantWindow = !o.headless && (o.script.empty() || o.windowed || o.fullscreen);
+  if (wantWindow) {
     SdlBackend::Options wo;
     wo.fullscreen = o.fullscreen && !o.windowed;
     wo.width = SdlBackend::SettingInt("video.width", wo.width, 64, 8192);
@@ -123,6 +122,7 @@ int RunApp(const AppOptions& o) {
     }
     else std::fprintf(stderr, "tilt-highway: %s; running without a window\n", why.c_str());
   }
+  if (!o.script.empty()) return RunScenario(engine, engine.backend(), o.script);
 
   if (!LoadStartScene(engine, o.scene)) {
     std::fprintf(stderr, "tilt-highway: %s\n", engine.lastError().c_str());

@@ -11,7 +11,6 @@
 #include "app/ConsolePath.h"
 #include "engine/DevHooks.h"
 #include "engine/Engine.h"
-#include "engine/headless/HeadlessBackend.h"
 #include "platform/Describe.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -60,12 +59,13 @@ enum class Status { Ok, Fail, Error };
 
 struct Runner {
   Engine& engine;
-  HeadlessBackend& backend;
+  Backend& backend;
   int line = 0;
   std::string command;
   std::vector<std::string> logLines;  // written since the previous `log`
   bool autopilot = false;
   long framesLeft = -1;  // frames the script may still run; -1: no limit (see RunScenario)
+  bool quit = false;     // the window was closed: the script ends
 
   Status Error(const std::string& why) {
     std::printf("ERROR line %d: %s\n", line, why.c_str());
@@ -85,12 +85,17 @@ struct Runner {
   bool RunFrame() {
     if (framesLeft == 0) return false;
     if (framesLeft > 0) --framesLeft;
-    engine.backend().PollInput();
+    if (!backend.PollInput()) {  // the player closed the window
+      quit = true;
+      return false;
+    }
     engine.Frame(backend.FrameTime());
     Collect();
     return true;
   }
-  Status FrameLimit() { return Error("the frame limit of TH_FUZZ_MAX_FRAMES is reached"); }
+  Status FrameLimit() {
+    return Error(quit ? "the window was closed" : "the frame limit of TH_FUZZ_MAX_FRAMES is reached");
+  }
 
   static bool ParseLong(const std::string& s, long& out) {
     char* end = nullptr;
@@ -403,11 +408,11 @@ struct Runner {
     if (c == "screen" && w.size() == 3) {
       long h;
       if (!ParseLong(w[1].text, n) || !ParseLong(w[2].text, h) || n < 1 || h < 1) return Error("screen W H");
-      Screen::SetSize(int(n), int(h));
+      backend.SetScreenSize(int(n), int(h));
       return Status::Ok;
     }
     if (c == "dt" && w.size() == 2 && ParseDouble(w[1].text, d) && d >= 0 && std::isfinite(d)) {
-      backend.frameTime = float(d);
+      backend.SetFrameTime(float(d));
       return Status::Ok;
     }
     if (c == "prefs") return Prefs_(w);
@@ -548,7 +553,7 @@ struct Runner {
 
 }  // namespace
 
-int RunScenario(Engine& engine, HeadlessBackend& backend, const std::string& path) {
+int RunScenario(Engine& engine, Backend& backend, const std::string& path) {
   std::ifstream file;
   std::istream* in = &std::cin;
   if (path != "-") {

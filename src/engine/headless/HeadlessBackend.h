@@ -12,5 +12,6 @@ public:
     return true;
   }
   float FrameTime() override { return frameTime; }
+  void SetFrameTime(float seconds) override { frameTime = seconds; }
   float frameTime = 1.f / 60.f;
 };

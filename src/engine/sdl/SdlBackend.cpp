@@ -116,8 +116,8 @@ bool SdlBackend::OpenWindow(const Options& o, std::string& error) {
   int w = math::Clamp(o.width, 64, 8192), h = math::Clamp(o.height, 64, 8192);
   SDL_Rect usable;
   const char* driver = SDL_GetCurrentVideoDriver();
-  const bool offscreen = driver && std::strcmp(driver, "offscreen") == 0;
-  if (!offscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && h > usable.h * 9 / 10) {
+  offscreen_ = driver && std::strcmp(driver, "offscreen") == 0;
+  if (!offscreen_ && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && h > usable.h * 9 / 10) {
     const float k = float(usable.h) * 0.9f / float(h);
     w = int(float(w) * k);
     h = int(float(h) * k);
@@ -154,6 +154,7 @@ bool SdlBackend::OpenWindow(const Options& o, std::string& error) {
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
+  SDL_GetWindowSize(window_, &surfaceW_, &surfaceH_);
   if (SDL_Surface* icon = MakeIcon()) {
     SDL_SetWindowIcon(window_, icon);
     SDL_FreeSurface(icon);
@@ -219,6 +220,29 @@ void SdlBackend::OpenController(int deviceIndex) {
   if (controller_) return;
   controller_ = SDL_GameControllerOpen(deviceIndex);
   controllerId_ = controller_ ? SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) : -1;
+}
+
+void SdlBackend::SetScreenSize(int width, int height) {
+  width = math::Clamp(width, 1, 8192);
+  height = math::Clamp(height, 1, 8192);
+  if (fullscreen()) SetFullscreen(false);
+  // The offscreen driver's drawing surface keeps the size its window was made with: growing past it takes a
+  // new window, on which the same GL context (and all it holds) carries on.
+  if (offscreen_ && (width > surfaceW_ || height > surfaceH_)) {
+    const Uint32 flags = SDL_GetWindowFlags(window_) & (SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* bigger = SDL_CreateWindow(SDL_GetWindowTitle(window_), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          std::max(width, surfaceW_), std::max(height, surfaceH_), flags);
+    if (bigger && SDL_GL_MakeCurrent(bigger, context_) == 0) {
+      SDL_DestroyWindow(window_);
+      window_ = bigger;
+      SDL_GetWindowSize(window_, &surfaceW_, &surfaceH_);
+    } else if (bigger) {
+      SDL_DestroyWindow(bigger);
+      SDL_GL_MakeCurrent(window_, context_);
+    }
+  }
+  SDL_SetWindowSize(window_, width, height);
+  UpdateSize();
 }
 
 void SdlBackend::SetFullscreen(bool on) {

@@ -33,7 +33,9 @@ public:
   ~SdlBackend() override;
 
   bool PollInput() override;
-  float FrameTime() override { return 1.f / 60.f; }
+  float FrameTime() override { return frameTime_; }
+  void SetFrameTime(float seconds) override { frameTime_ = seconds; }
+  void SetScreenSize(int width, int height) override;
   void Draw(Scene& scene) override;
   void DrawGui(Scene& scene) override;
   void Present() override;
@@ -67,6 +69,9 @@ private:
   _SDL_Sensor* accelerometer_ = nullptr;
   int width_ = 0, height_ = 0;        // drawable pixels
   int windowW_ = 0, windowH_ = 0;     // window coordinates (differ on high-DPI displays)
+  bool offscreen_ = false;            // SDL's offscreen driver: no display
+  int surfaceW_ = 0, surfaceH_ = 0;   // the size the window was made with (the offscreen surface's)
+  float frameTime_ = 1.f / 60.f;      // game time a frame stands for
   bool vsyncPaced_ = false;
   double framePeriod_ = 1.0 / 60.0;
   uint64_t nextFrame_ = 0;
