@@ -268,6 +268,8 @@ bool SdlBackend::PollInput() {
           if (onFocusLost) onFocusLost();
         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
           UpdateSize();
+        } else if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
+          pointerInWindow_ = false;
         }
         break;
       case SDL_KEYDOWN:
@@ -282,7 +284,9 @@ bool SdlBackend::PollInput() {
         break;
       }
       case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID) in.pointer = ToScreen(float(e.motion.x), float(e.motion.y));
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        in.pointer = ToScreen(float(e.motion.x), float(e.motion.y));
+        pointerInWindow_ = true;
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
@@ -341,7 +345,8 @@ void SdlBackend::UpdateTilt() {
   }
   steer::Sources sources;
   if (controller_) sources.stick = float(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX)) / 32767.f;
-  sources.mouse = mouseSteering_;
+  // A mouse that has not come into the window, or has left it, steers nothing.
+  sources.mouse = mouseSteering_ && pointerInWindow_;
   sources.pointerX = in.pointer.x / float(width_);
   Input::SteerFromDesktop(sources, k);
 }

@@ -77,6 +77,7 @@ private:
   uint64_t nextFrame_ = 0;
   float sensitivity_ = 1;
   bool mouseSteering_ = false;
+  bool pointerInWindow_ = false;      // the mouse has moved over the window and not left it
   bool frameOpen_ = false;            // drawn but not yet presented
   bool stats_ = false;
   uint64_t drawStart_ = 0;
