@@ -235,6 +235,12 @@ bool DemoAdNetwork::PressClose() {
   return true;
 }
 
+bool DemoAdNetwork::PressCloseWhenDone() {
+  if (shown_.empty()) return false;
+  if (CountdownOver(shown_.back())) PressClose();
+  return true;
+}
+
 bool DemoAdNetwork::Command(const std::string& command) {
   if (command == "close") {
     if (!CloseWatched()) Log::Write("Demo advert network: no advert on screen to close");

@@ -59,9 +59,12 @@ public:
   bool Command(const std::string& command);
   /// Closes the advert on screen as a player who watched it through; false when none is on screen.
   bool CloseWatched();
-  /// A press on the close control of the advert on screen (it acts only once the control works); false
-  /// when none is on screen.
+  /// A press on the close control of the advert on screen (an interstitial's acts only once the control
+  /// works; a rewarded video's closes it, without the reward until it has run); false when none is on screen.
   bool PressClose();
+  /// The close control pressed by a player who waits for it: once the interstitial's control works or the
+  /// video has earned its reward; false when none is on screen.
+  bool PressCloseWhenDone();
 
   Fill fill() const { return fill_; }
   /// The full-screen advert on screen, or null.

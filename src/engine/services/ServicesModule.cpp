@@ -34,9 +34,9 @@ public:
     DevHooks::Get().ads = [this](const std::string& c) { return ads_->Command(c); };
     DevHooks::Get().signin = [this](const std::string& o) { return services_.Command(o); };
     DevHooks::Get().overlayOnScreen = [this] { return ads_->onScreen() || services_.leaderboardOpen(); };
-    // The topmost view, as a player's press on its close control: an advert may lie over the leaderboard.
+    // The topmost view, as a player who waits for its close control: an advert may lie over the leaderboard.
     DevHooks::Get().closeOverlay = [this] {
-      if (!ads_->PressClose()) services_.CloseLeaderboard();
+      if (!ads_->PressCloseWhenDone()) services_.CloseLeaderboard();
     };
   }
   ~ServicesSystem() override {
