@@ -134,6 +134,7 @@ void Engine::Frame(float dt) {
   time.time += time.deltaTime;
   ++time.frameCount;
   Scheduler::Get().now = time.time;
+  Scheduler::Get().frame = time.frameCount;
   DrawList::Get().Clear();
   for (auto& s : systems_) s->BeginFrame(*scene_);
 
