@@ -258,7 +258,13 @@ void Graphic::Reflect(TypeBuilder<Graphic>& t) {
 }
 
 void Image::Reflect(TypeBuilder<Image>& t) {
-  t.base<Graphic>().field("sprite", &Image::sprite).field("preserveAspect", &Image::preserveAspect);
+  t.base<Graphic>()
+      .field("sprite", &Image::sprite)
+      .field("preserveAspect", &Image::preserveAspect)
+      .field("filled", &Image::filled)
+      .field("fillMethod", &Image::fillMethod)
+      .field("fillOrigin", &Image::fillOrigin)
+      .field("fillAmount", &Image::fillAmount);
 }
 
 void Text::Reflect(TypeBuilder<Text>& t) {
@@ -282,10 +288,7 @@ void Slider::Reflect(TypeBuilder<Slider>& t) {
       .readonly<float>("normalizedValue", [](Slider& s) { return s.normalizedValue(); })
       .field("onValueChanged", &Slider::onValueChanged)
       .field("direction", &Slider::direction)
-      .field("backgroundSprite", &Slider::backgroundSprite)
-      .field("fillSprite", &Slider::fillSprite)
-      .field("backgroundColor", &Slider::backgroundColor)
-      .field("fillColor", &Slider::fillColor)
+      .field("fillRect", &Slider::fillRect)
       .field("interactable", &Slider::interactable)
       .op("SetValueWithoutNotify", &Slider::SetValueWithoutNotify);
 }
@@ -331,6 +334,20 @@ void Slider::setWholeNumbers(bool w) {
 float Slider::normalizedValue() const {
   if (std::fabs(max_ - min_) < 1e-12f) return 0;
   return math::Clamp01((value_ - min_) / (max_ - min_));
+}
+
+void Slider::UpdateVisuals() {
+  RectTransform* fill = fillRect.get();
+  if (!fill) return;
+  const float n = normalizedValue();
+  if (Image* img = fill->GetComponent<Image>(); img && img->filled) {
+    img->fillAmount = n;
+    return;
+  }
+  const int axis = direction == LeftToRight || direction == RightToLeft ? 0 : 1;
+  const bool reverse = direction == RightToLeft || direction == TopToBottom;
+  fill->anchorMin[axis] = reverse ? 1 - n : 0;
+  fill->anchorMax[axis] = reverse ? 1 : n;
 }
 
 // ---- Button

@@ -76,6 +76,7 @@ private:
   void Visit(GameObject& go) {
     if (!go.alive() || !go.activeSelf()) return;
     if (RectTransform* rt = go.GetComponent<RectTransform>()) rt->Layout();
+    if (Slider* s = go.GetComponent<Slider>(); s && s->enabled) s->UpdateVisuals();
     elements_.push_back(&go);
     const auto& kids = go.transform().children();
     for (size_t i = 0; i < kids.size(); ++i) Visit(kids[i]->gameObject());
@@ -211,29 +212,22 @@ private:
         r = {r.x + (r.width - s.x * k) * 0.5f, r.y + (r.height - s.y * k) * 0.5f, s.x * k, s.y * k};
       }
     }
+    if (img.filled && !CutToFill(img, r, uv)) return;
     RecordQuad(f, r, tex, uv, color);
   }
 
-  static void DrawSlider(const Slider& s, const Frame2D& f, Rect r) {
-    if (s.backgroundSprite || s.backgroundColor.a > 0)
-      RecordQuad(f, r, s.backgroundSprite ? s.backgroundSprite->texture : nullptr, SpriteUV(s.backgroundSprite), s.backgroundColor);
-    const float n = s.normalizedValue();
-    if (n <= 0) return;
-    const Rect uv = SpriteUV(s.fillSprite);
-    Rect fr = r, fuv = uv;
-    switch (s.direction) {
-      case Slider::LeftToRight: fr.width *= n; fuv.width *= n; break;
-      case Slider::RightToLeft:
-        fr.x += r.width * (1 - n); fr.width *= n;
-        fuv.x += uv.width * (1 - n); fuv.width *= n;
-        break;
-      case Slider::BottomToTop:
-        fr.y += r.height * (1 - n); fr.height *= n;
-        fuv.y += uv.height * (1 - n); fuv.height *= n;
-        break;
-      default: fr.height *= n; fuv.height *= n; break;
+  /// Keeps the filled share of a rectangle (y down) and of its picture (v from the top); false when empty.
+  static bool CutToFill(const Image& img, Rect& r, Rect& uv) {
+    const float n = math::Clamp01(img.fillAmount);
+    if (!(n > 0)) return false;
+    if (img.fillMethod == Image::Horizontal) {
+      if (img.fillOrigin == 1) r.x += r.width * (1 - n), uv.x += uv.width * (1 - n);
+      r.width *= n, uv.width *= n;
+    } else {
+      if (img.fillOrigin != 1) r.y += r.height * (1 - n), uv.y += uv.height * (1 - n);
+      r.height *= n, uv.height *= n;
     }
-    RecordQuad(f, fr, s.fillSprite ? s.fillSprite->texture : nullptr, fuv, s.fillColor);
+    return true;
   }
 
   static void DrawText(const Text& t, const Frame2D& f, Rect r) {
@@ -253,7 +247,6 @@ private:
         const Component* c = up.get();
         if (!c->alive() || !c->enabled) continue;
         if (const auto* img = dynamic_cast<const Image*>(c)) DrawImage(*img, f, r);
-        else if (const auto* sl = dynamic_cast<const Slider*>(c)) DrawSlider(*sl, f, r);
         else if (const auto* tx = dynamic_cast<const Text*>(c)) DrawText(*tx, f, r);
       }
     }
