@@ -321,7 +321,7 @@ void SdlBackend::UpdateTilt() {
 void SdlBackend::Draw(Scene& scene) {
   drawStart_ = SDL_GetPerformanceCounter();
   if (stats_) cpuStart_ = ThreadCpuMs();
-  renderer_->DrawScene(scene, width_, height_, Time::deltaTime());
+  renderer_->DrawScene(scene, width_, height_);
   frameOpen_ = true;
 }
 
@@ -369,7 +369,7 @@ void SdlBackend::Present() {
 void SdlBackend::CaptureScreen(Texture& into) {
   // Between frames the back buffer holds nothing reliable: draw the last frame again (no time passes).
   if (!frameOpen_) {
-    renderer_->DrawScene(Engine::Get().scene(), width_, height_, 0);
+    renderer_->DrawScene(Engine::Get().scene(), width_, height_);
     renderer_->DrawOverlay(DrawList::Get(), width_, height_);
   }
   renderer_->ReadPixels(into, width_, height_);
