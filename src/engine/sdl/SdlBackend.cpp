@@ -159,6 +159,7 @@ void SdlBackend::Configure() {
   vsyncPaced_ = fps == 60 && sixty && SDL_GL_SetSwapInterval(1) == 0;
   if (!vsyncPaced_) SDL_GL_SetSwapInterval(0);
   stats_ = Settings::GetNumber("video.stats", 0) != 0;
+  clock_ = FrameClock(Settings::GetNumber("video.fixed_dt", 0) != 0);
   const float sensitivity = float(Settings::GetNumber("input.tilt_sensitivity", 1));
   sensitivity_ = std::isfinite(sensitivity) ? math::Clamp(sensitivity, 0.f, 10.f) : 1.f;
   mouseSteering_ = Settings::Get("input.steer") == "mouse";
@@ -317,6 +318,8 @@ void SdlBackend::UpdateTilt() {
   const float x = math::Clamp(tilt_ * k, -1.f, 1.f);
   in.acceleration = {x, -std::sqrt(std::max(0.f, 1 - x * x)), 0};
 }
+
+float SdlBackend::FrameTime() { return clock_.Next(Seconds(SDL_GetPerformanceCounter())); }
 
 void SdlBackend::Draw(Scene& scene) {
   drawStart_ = SDL_GetPerformanceCounter();

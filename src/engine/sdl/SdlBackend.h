@@ -6,13 +6,15 @@
 /// Left/Right (A/D) keys, the left stick of a game controller, or the mouse's horizontal position when
 /// the setting "input.steer" is "mouse". "input.tilt_sensitivity" scales the sideways tilt.
 /// Escape, the Android back key and the controller's Back button are the back key.
-/// The game steps 1/60 s per frame; frames are paced to 60 per second (by vsync on a 60 Hz display),
-/// so a faster monitor does not make the game faster. "video.fps" changes the pace (0: as fast as possible).
+/// Frames are paced to 60 per second (by vsync on a 60 Hz display); "video.fps" changes the pace (0: as
+/// fast as possible). Each frame stands for the real time it took (capped, see FrameClock), so the game
+/// keeps its speed on a slow machine or a huge window; "video.fixed_dt" 1 makes every frame 1/60 s instead.
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/sdl/FrameClock.h"
 
 class GlRenderer;
 struct SDL_Window;
@@ -33,7 +35,7 @@ public:
   ~SdlBackend() override;
 
   bool PollInput() override;
-  float FrameTime() override { return 1.f / 60.f; }
+  float FrameTime() override;
   void Draw(Scene& scene) override;
   void DrawGui(Scene& scene) override;
   void Present() override;
@@ -70,6 +72,7 @@ private:
   bool vsyncPaced_ = false;
   double framePeriod_ = 1.0 / 60.0;
   uint64_t nextFrame_ = 0;
+  FrameClock clock_;
   float tilt_ = 0;                    // the eased stand-in tilt, −1 … 1
   float sensitivity_ = 1;
   bool mouseSteering_ = false;
