@@ -216,17 +216,6 @@ void Camera::Reflect(TypeBuilder<Camera>& t) {
 
 // ---------------------------------------------------------------- particles, text, animators
 
-namespace {
-std::vector<ParticleSystem*>& Emitters() {
-  static std::vector<ParticleSystem*> emitters;
-  return emitters;
-}
-}  // namespace
-
-ParticleSystem::ParticleSystem() { Emitters().push_back(this); }
-ParticleSystem::~ParticleSystem() { std::erase(Emitters(), this); }
-const std::vector<ParticleSystem*>& ParticleSystem::all() { return Emitters(); }
-
 void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
   using P = ParticleSystem;
   t.field("kind", &P::kind)

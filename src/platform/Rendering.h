@@ -177,11 +177,6 @@ struct Particle {
 /// its object is active; switched off (object inactive or emitter disabled) it drops its particles.
 class ParticleSystem : public Component {
 public:
-  ParticleSystem();
-  ~ParticleSystem() override;
-  /// Every emitter that exists, in creation order (the particle step needs no walk over the scene).
-  static const std::vector<ParticleSystem*>& all();
-
   std::string kind = "Smoke";
   float rate = 10;  ///< particles emitted per second while playing
   Color startColor = Color::White();

@@ -85,10 +85,18 @@ void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
       .op("Layout", &RectTransform::Layout);
 }
 
+const RectTransform* RectTransform::ParentRect() const {
+  const Transform* parent = transform().parent();
+  if (parent != parentSeen_ || !parentRect_) {
+    parentSeen_ = parent;
+    parentRect_ = parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+  }
+  return parentRect_.get();
+}
+
 Vector2 RectTransform::ParentSizeAndOrigin(Vector2& origin) const {
   origin = Vector2(0);
-  const Transform* parent = transform().parent();
-  const RectTransform* p = parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+  const RectTransform* p = ParentRect();
   if (!p) return Vector2(0);
   const Vector2 s = p->size();
   origin = -p->pivot * s;
@@ -147,8 +155,7 @@ void RectTransform::Awake() {
 
 void RectTransform::Layout() {
   // A root canvas places itself over the screen; a canvas inside another is an element of it.
-  const Transform* parent = transform().parent();
-  const bool underRect = parent && parent->gameObject().GetComponent<RectTransform>();
+  const bool underRect = ParentRect() != nullptr;
   if (!underRect && gameObject().GetComponent<Canvas>()) return;
   SyncFromTransform();
   Transform& tf = transform();

@@ -75,9 +75,13 @@ public:
   static void Reflect(TypeBuilder<RectTransform>& t);
 
 private:
+  /// The parent's rectangle, looked up again only when the parent changed or had none.
+  const RectTransform* ParentRect() const;
   Vector2 ParentSizeAndOrigin(Vector2& origin) const;
   Vector2 AnchorPoint() const;
   void SyncFromTransform() const;
+  mutable const Transform* parentSeen_ = nullptr;
+  mutable Ref<RectTransform> parentRect_;
   mutable Vector2 anchoredPosition_{0, 0};
   // The local position last written or seen: a different one means someone moved the transform.
   mutable Vector2 lastLocal_{0, 0};

@@ -39,9 +39,14 @@ public:
   void Gui(Scene& scene) override {
     CollectCanvases(scene);
     Walk();
-    for (const Input::PointerEvent& e : Input::state().events) Route(e);
-    Walk();  // the clicks may have shown, hidden or moved elements
-    Draw();
+    const int width = Screen::width(), height = Screen::height();
+    const auto& events = Input::state().events;
+    for (const Input::PointerEvent& e : events) Route(e);
+    // Lay out again only when something may have moved: the clicks may have shown, hidden or moved elements,
+    // and a handler may have resized the screen.
+    if (width != Screen::width() || height != Screen::height()) CollectCanvases(scene);
+    if (!events.empty() || width != Screen::width() || height != Screen::height()) Walk();
+    if (DrawList::Get().recording()) Draw();
     ImmediatePasses(scene);
   }
 
@@ -58,11 +63,13 @@ private:
 
   void CollectCanvases(Scene& scene) {
     canvases_.clear();
-    for (const auto& o : scene.objects()) {
-      GameObject* go = o.get();
+    static const TypeInfo* tCanvas = TypeOf<Canvas>();
+    const auto& all = scene.ComponentsOf(tCanvas);
+    for (size_t i = 0; i < all.size(); ++i) {
+      GameObject* go = &all[i]->gameObject();
       if (!go->alive() || !go->activeInHierarchy()) continue;
-      Canvas* c = go->GetComponent<Canvas>();
-      if (!c || !c->enabled || !c->alive() || UnderCanvas(*go)) continue;
+      Canvas* c = go->GetComponent<Canvas>();  // the object's first canvas stands for it
+      if (c != all[i] || !c->enabled || !c->alive() || UnderCanvas(*go)) continue;
       if (!go->GetComponent<RectTransform>()) go->AddComponent<RectTransform>()->Awake();
       c->FitScreen();
       canvases_.push_back(c);
@@ -256,13 +263,10 @@ private:
 
   void ImmediatePasses(Scene& scene) {
     guiComponents_.clear();
-    const auto& objects = scene.objects();
-    for (size_t i = 0; i < objects.size(); ++i) {
-      GameObject* go = objects[i].get();
-      if (!go->alive() || !go->activeInHierarchy()) continue;
-      for (const auto& c : go->components())
-        if (c->started && c->enabled && c->alive() && (c->type()->hooks & kHookGUI)) guiComponents_.push_back(c.get());
-    }
+    const auto& withGui = scene.ticks().WithHook(kHookGUI);
+    for (Component* c : withGui)
+      if (c->started && c->enabled && c->alive() && c->gameObject().alive() && c->gameObject().activeInHierarchy())
+        guiComponents_.push_back(c);
     if (guiComponents_.empty()) return;
     const Input::State& in = Input::state();
     Pass(EventType::Layout, in.pointer);

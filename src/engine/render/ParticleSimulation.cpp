@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/GameObject.h"
 #include "platform/Rendering.h"
+#include "platform/Scene.h"
 
 namespace {
 enum class Effect { Smoke, Rain, Sparks, Halo, Confetti };
@@ -28,11 +28,12 @@ float ParticleSimulation::Rand01() {
   return float(rng_ >> 8) * (1.f / 16777216.f);
 }
 
-void ParticleSimulation::Step(float dt) {
-  const auto& all = ParticleSystem::all();
+void ParticleSimulation::Step(Scene& scene, float dt) {
+  static const TypeInfo* tEmitter = TypeOf<ParticleSystem>();
+  const auto& all = scene.ComponentsOf(tEmitter);
   for (size_t i = 0; i < all.size(); ++i) {
-    ParticleSystem& ps = *all[i];
-    if (!ps.alive()) continue;
+    if (!all[i]->alive()) continue;
+    ParticleSystem& ps = *static_cast<ParticleSystem*>(all[i]);
     // Room for every particle from the start, so that switching an emitter on later allocates nothing.
     if (ps.particles.capacity() < size_t(Capacity(ps))) ps.particles.reserve(size_t(Capacity(ps)));
     if (!ps.enabled || !ps.gameObject().activeInHierarchy()) {

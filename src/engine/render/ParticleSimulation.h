@@ -6,11 +6,12 @@
 #include <cstdint>
 
 class ParticleSystem;
+class Scene;
 
 class ParticleSimulation {
 public:
-  /// One step of `dt` seconds for every emitter there is.
-  void Step(float dt);
+  /// One step of `dt` seconds for every emitter of the scene.
+  void Step(Scene& scene, float dt);
   /// Starts the emission noise afresh (a scene's particles come out the same in every run).
   void Reseed() { rng_ = kSeed; }
 

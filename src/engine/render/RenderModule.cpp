@@ -11,7 +11,7 @@ class RenderSettingsSystem : public System {
   const char* name() const override { return "render settings"; }
   void SceneUnloading(Scene&) override { RenderSettings::Reset(); }
   void SceneLoaded(Scene&) override { particles_.Reseed(); }
-  void AfterUpdate(Scene&, float dt) override { particles_.Step(dt); }
+  void AfterUpdate(Scene& scene, float dt) override { particles_.Step(scene, dt); }
   ParticleSimulation particles_;
 };
 }  // namespace
