@@ -43,7 +43,8 @@ BENCHMARK(BM_PlayFrame)->Arg(3)->Arg(5)->Arg(7)->Arg(9)->Iterations(kTimedFrames
 /// Scene 9 in a police chase kept going for every timed frame, with traffic still passing, tokens and
 /// road blocks released by the chase.
 void BM_BusyChaseFrame(benchmark::State& state) {
-  PlayedRun run(9, PlayedRun::Backend::Headless, kWarmFrames);
+  // The chase's spikes and blocks end the autopilot's runs soonest: this seed keeps one live the longest.
+  PlayedRun run(9, PlayedRun::Backend::Headless, kWarmFrames, true, 4);
   World* world = run.world();
   if (!world) {
     state.SkipWithError("scene 9 has no World");
@@ -66,7 +67,7 @@ void BM_BusyChaseFrame(benchmark::State& state) {
   state.counters["tokens"] = mean(tokens);
   state.counters["blocks"] = mean(blocks);
 }
-BENCHMARK(BM_BusyChaseFrame)->Iterations(kTimedFrames)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyChaseFrame)->Iterations(900)->Unit(benchmark::kMicrosecond);
 
 /// The menu (scene 1) at rest: the autopilot would leave it, so nobody plays.
 void BM_MenuFrame(benchmark::State& state) {

@@ -38,7 +38,7 @@ T* FirstOf(Scene& scene) {
 }
 }  // namespace
 
-PlayedRun::PlayedRun(int scene, Backend backend, int warmFrames, bool autopilot) : scene_(scene) {
+PlayedRun::PlayedRun(int scene, Backend backend, int warmFrames, bool autopilot, uint64_t seed) : scene_(scene) {
   Settings::LoadFile(AssetDir() + "/settings.json");
   RegisterAllTypes();
   // A fresh store every time: progress saved by an earlier run would change what this one plays.
@@ -65,7 +65,7 @@ PlayedRun::PlayedRun(int scene, Backend backend, int warmFrames, bool autopilot)
   } else {
     engine_->SetBackend(std::make_unique<HeadlessBackend>());
   }
-  Random::Seed(SeedFor(scene));
+  Random::Seed(seed ? seed : SeedFor(scene));
   if (!engine_->LoadNow(scene)) {
     error_ = engine_->lastError();
     return;

@@ -3,6 +3,7 @@
 /// frame benchmarks time. A benchmark calls Live() on every timed frame and fails when the run has ended.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +19,8 @@ class PlayedRun {
 public:
   enum class Backend { Headless, Window };
   /// Loads `scene` with the autopilot driving and plays `warmFrames` frames (the start delay and some road).
-  PlayedRun(int scene, Backend backend, int warmFrames, bool autopilot = true);
+  /// A `seed` of 0 takes the scene's own (one under which the autopilot keeps it live through the timed frames).
+  PlayedRun(int scene, Backend backend, int warmFrames, bool autopilot = true, uint64_t seed = 0);
   ~PlayedRun();
 
   /// Why the run could not start, or empty.
