@@ -133,6 +133,9 @@ int RunApp(const AppOptions& o) {
     if (!engine.backend().PollInput()) break;
     engine.Frame(engine.backend().FrameTime());
   }
+  // The store is saved; the process need not wait on the sound device's thread to end.
+  Prefs::SaveIfChanged();
+  audio::Mixer::LeaveOpenDeviceToExit();
   if (o.demoReport) PrintDemoReport(engine, *autopilot, frames);
   if (o.reportObjects) std::printf("objects: end live %zu\n", Object::LiveCount());
   if (!o.screenshot.empty() && !DevHooks::Get().screenshot(o.screenshot)) {
