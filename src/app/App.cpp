@@ -8,10 +8,13 @@
 #include "app/ConsolePath.h"
 #include "app/Game.h"
 #include "app/ScenarioRunner.h"
+#include "app/SceneStrings.h"
+#include "art/MadeAhead.h"
 #include "engine/AssetDir.h"
 #include "engine/DevHooks.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/Engine.h"
+#include "engine/SceneFile.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/render/Screenshot.h"
 #include "engine/sdl/SdlBackend.h"
@@ -38,6 +41,15 @@ bool LoadStartScene(Engine& engine, const std::string& scene) {
   char* end = nullptr;
   const long index = std::strtol(scene.c_str(), &end, 10);
   return *end == '\0' ? engine.LoadNow(int(index)) : engine.LoadNow(scene);
+}
+
+/// The file of the scene the game starts in, or empty when there is no such scene.
+std::string StartSceneFile(const std::string& scene) {
+  const SceneList& list = BuildSceneList();
+  char* end = nullptr;
+  const long number = std::strtol(scene.c_str(), &end, 10);
+  const long index = scene.empty() ? 0 : *end == '\0' ? number : list.IndexOf(scene);
+  return index >= 0 && index < long(list.files.size()) ? list.files[size_t(index)] : std::string();
 }
 
 /// A run that loses the window's focus pauses as the pause button would (the menus have nothing to pause).
@@ -108,8 +120,12 @@ int RunApp(const AppOptions& o) {
   ScreenCapture::SetSource([&engine](Texture& into) { engine.backend().CaptureScreen(into); });
   if (!o.script.empty()) return RunScenario(engine, *backend, o.script);
 
-  // The window, unless asked to run headless; without a video device the game runs headless.
+  // The window, unless asked to run headless; without a video device the game runs headless. The start
+  // scene's art is made meanwhile on a worker (the window and its GL context take a good part of the start).
+  std::unique_ptr<art::MakeAhead> startArt;
   if (!o.headless) {
+    if (std::string file = StartSceneFile(o.scene); !file.empty())
+      startArt = std::make_unique<art::MakeAhead>([file] { return StringsOfSceneFile(file); });
     SdlBackend::Options wo;
     wo.fullscreen = o.fullscreen && !o.windowed;
     wo.width = SdlBackend::SettingInt("video.width", wo.width, 64, 8192);
@@ -124,7 +140,9 @@ int RunApp(const AppOptions& o) {
     else std::fprintf(stderr, "tilt-highway: %s; running without a window\n", why.c_str());
   }
 
-  if (!LoadStartScene(engine, o.scene)) {
+  const bool loaded = LoadStartScene(engine, o.scene);
+  startArt.reset();
+  if (!loaded) {
     std::fprintf(stderr, "tilt-highway: %s\n", engine.lastError().c_str());
     return 2;
   }
