@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 
 #include "app/Autopilot.h"
@@ -50,6 +51,15 @@ std::string StartSceneFile(const std::string& scene) {
   const long number = std::strtol(scene.c_str(), &end, 10);
   const long index = scene.empty() ? 0 : *end == '\0' ? number : list.IndexOf(scene);
   return index >= 0 && index < long(list.files.size()) ? list.files[size_t(index)] : std::string();
+}
+
+/// The wall-clock time of the first frame drawn, for start-up timings (bench/startup-time.sh).
+void LogFirstFrame() {
+  const auto since = std::chrono::system_clock::now().time_since_epoch();
+  char line[96];
+  std::snprintf(line, sizeof line, "First frame drawn at %.6f s",
+                std::chrono::duration<double>(since).count());
+  Log::Write(line);
 }
 
 /// A run that loses the window's focus pauses as the pause button would (the menus have nothing to pause).
@@ -150,6 +160,7 @@ int RunApp(const AppOptions& o) {
   for (; (o.frames < 0 || frames < o.frames) && !engine.quitRequested; ++frames) {
     if (!engine.backend().PollInput()) break;
     engine.Frame(engine.backend().FrameTime());
+    if (frames == 0) LogFirstFrame();
   }
   // The store is saved; the process need not wait on the sound device's thread to end.
   Prefs::SaveIfChanged();
