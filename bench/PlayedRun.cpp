@@ -39,7 +39,7 @@ T* FirstOf(Scene& scene) {
 }  // namespace
 
 PlayedRun::PlayedRun(int scene, Backend backend, int warmFrames, bool autopilot, uint64_t seed) : scene_(scene) {
-  Settings::LoadFile(AssetDir() + "/settings.json");
+  if (!Settings::LoadFile(AssetDir() + "/settings.json", error_)) return;
   RegisterAllTypes();
   // A fresh store every time: progress saved by an earlier run would change what this one plays.
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "tilt-highway-bench";
