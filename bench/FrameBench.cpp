@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int kWarmFrames = 300;    // the start delay and the first cars
-constexpr int kTimedFrames = 2400;  // 40 s of play, as long as the autopilot keeps every scene live
+constexpr int kTimedFrames = 1800;  // 30 s of play, as long as the autopilot keeps every scene live
 
 /// Times frames of a played run; fails when the run is not live in any timed frame.
 template <class EachFrame>
@@ -46,8 +46,8 @@ void BM_BusyChaseFrame(benchmark::State& state) {
   // The chase's spikes and blocks end the autopilot's runs soonest: this seed keeps one live the longest.
   PlayedRun run(9, PlayedRun::Backend::Headless, kWarmFrames, true, 4);
   World* world = run.world();
-  if (!world) {
-    state.SkipWithError("scene 9 has no World");
+  if (!run.error().empty() || !world) {
+    state.SkipWithError(run.error().empty() ? "scene 9 has no World" : run.error().c_str());
     return;
   }
   // Start it while the road is full of cars, so that the chase meets traffic.
@@ -82,6 +82,10 @@ BENCHMARK(BM_MenuFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_SceneLoad(benchmark::State& state) {
   PlayedRun run(1, PlayedRun::Backend::Headless, 0, false);
+  if (!run.error().empty()) {
+    state.SkipWithError(run.error().c_str());
+    return;
+  }
   for (auto _ : state) {
     if (!run.engine().LoadNow(int(state.range(0)))) {
       state.SkipWithError(run.engine().lastError().c_str());

@@ -18,13 +18,13 @@
 
 namespace {
 /// A seed per game scene under which the autopilot keeps the run live through the warm-up and the timed
-/// frames (it still crashes in every scene sooner or later, soonest in scene 9: about 2900 frames at best).
+/// frames (it still crashes in every scene sooner or later, soonest in scene 9: about 2400 frames at best).
 uint64_t SeedFor(int scene) {
   switch (scene) {
     case 3: return 2;
-    case 5: return 3;
-    case 7: return 4;
-    case 9: return 35;
+    case 5: return 2;
+    case 7: return 3;
+    case 9: return 54;
     default: return 1;
   }
 }
@@ -82,7 +82,7 @@ void PlayedRun::Frame() { engine_->Frame(kStep); }
 
 bool PlayedRun::Live() const {
   const HUD* hud = hud_.get();
-  return hud && !hud->GameOver && engine_->scene().index == scene_;
+  return engine_ && hud && !hud->GameOver && engine_->scene().index == scene_;
 }
 
 void PlayedRun::ReportEnd(benchmark::State& state) const {

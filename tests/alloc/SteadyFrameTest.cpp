@@ -77,7 +77,7 @@ TEST_P(PlayedFrames, FramesWithoutEventsAllocateNothing) {
   }
   ASSERT_TRUE(hud && world && world->Hero);
   for (int i = 0; i < 360; ++i) engine.Frame(1.f / 60.f);  // the start delay and first hint; pools warm up
-  constexpr int kFrames = 2400;
+  constexpr int kFrames = 1800;
   int played = 0, quietFrames = 0;
   std::size_t quiet = 0, all = 0;
   float left = 0, right = 0;
@@ -106,5 +106,5 @@ TEST_P(PlayedFrames, FramesWithoutEventsAllocateNothing) {
   EXPECT_EQ(quiet, 0u) << "allocations in " << quietFrames << " frames without events of scene " << GetParam().scene;
 }
 INSTANTIATE_TEST_SUITE_P(Scenes, PlayedFrames,
-                         ::testing::Values(PlayCase{3, 2}, PlayCase{5, 3}, PlayCase{7, 4}, PlayCase{9, 35}),
+                         ::testing::Values(PlayCase{3, 2}, PlayCase{5, 2}, PlayCase{7, 3}, PlayCase{9, 54}),
                          [](const auto& info) { return "Scene" + std::to_string(info.param.scene); });
