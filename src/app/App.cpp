@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -9,10 +10,13 @@
 #include "app/ConsolePath.h"
 #include "app/Game.h"
 #include "app/ScenarioRunner.h"
+#include "app/SceneStrings.h"
+#include "art/MadeAhead.h"
 #include "engine/AssetDir.h"
 #include "engine/DevHooks.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/Engine.h"
+#include "engine/SceneFile.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/render/Screenshot.h"
 #include "engine/sdl/SdlBackend.h"
@@ -73,6 +77,24 @@ bool InvisibleByAccident() {
   const char* asked = SDL_getenv("SDL_VIDEODRIVER");
   const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
   return invisible && !(asked && std::strstr(asked, driver));
+}
+
+/// The file of the scene the game starts in, or empty when there is no such scene.
+std::string StartSceneFile(const std::string& scene) {
+  const SceneList& list = BuildSceneList();
+  const bool number = scene.find_first_not_of("0123456789") == std::string::npos;
+  if (number && scene.size() > 9) return {};
+  const long index = number ? (scene.empty() ? 0 : std::stol(scene)) : list.IndexOf(scene);
+  return index >= 0 && index < long(list.files.size()) ? list.files[size_t(index)] : std::string();
+}
+
+/// The wall-clock time of the first frame drawn, for start-up timings (bench/startup-time.sh).
+void LogFirstFrame() {
+  const auto since = std::chrono::system_clock::now().time_since_epoch();
+  char line[96];
+  std::snprintf(line, sizeof line, "First frame drawn at %.6f s",
+                std::chrono::duration<double>(since).count());
+  Log::Write(line);
 }
 
 /// A run that loses the window's focus pauses as the pause button would (the menus have nothing to pause).
@@ -144,6 +166,12 @@ int RunApp(const AppOptions& o) {
   // a video device the game stops: a game nobody can see, running until it is killed, helps no one
   // (--headless runs it on purpose).
   const bool wantWindow = !o.headless && (o.script.empty() || o.windowed || o.fullscreen);
+  // The start scene's art is made meanwhile on a worker (the window and its GL context take a good part of
+  // the start).
+  std::unique_ptr<art::MakeAhead> startArt;
+  if (wantWindow && o.script.empty())
+    if (std::string file = StartSceneFile(o.scene); !file.empty())
+      startArt = std::make_unique<art::MakeAhead>([file] { return StringsOfSceneFile(file); });
   if (wantWindow) {
     SdlBackend::Options wo;
     wo.fullscreen = o.fullscreen && !o.windowed;
@@ -166,7 +194,9 @@ int RunApp(const AppOptions& o) {
   }
   if (!o.script.empty()) return RunScenario(engine, engine.backend(), o.script);
 
-  if (!LoadStartScene(engine, o.scene, error)) {
+  const bool loaded = LoadStartScene(engine, o.scene, error);
+  startArt.reset();
+  if (!loaded) {
     std::fprintf(stderr, "tilt-highway: %s\n", error.c_str());
     return 2;
   }
@@ -174,7 +204,11 @@ int RunApp(const AppOptions& o) {
   for (; (o.frames < 0 || frames < o.frames) && !engine.quitRequested; ++frames) {
     if (!engine.backend().PollInput()) break;
     engine.Frame(engine.backend().FrameTime());
+    if (frames == 0) LogFirstFrame();
   }
+  // The store is saved; the process need not wait on the sound device's thread to end.
+  Prefs::SaveIfChanged();
+  audio::Mixer::LeaveOpenDeviceToExit();
   if (o.demoReport) PrintDemoReport(engine, *autopilot, frames);
   if (o.reportObjects) std::printf("objects: end live %zu\n", Object::LiveCount());
   if (!o.screenshot.empty() && !DevHooks::Get().screenshot(o.screenshot)) {
