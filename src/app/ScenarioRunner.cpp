@@ -66,6 +66,7 @@ struct Runner {
   std::vector<std::string> logLines;  // written since the previous `log`
   bool autopilot = false;
   long framesLeft = -1;  // frames the script may still run; -1: no limit (see RunScenario)
+  std::string breach;    // the first breach of the whole-run checks (`check run on`): no frame runs after it
 
   Status Error(const std::string& why) {
     std::printf("ERROR line %d: %s\n", line, why.c_str());
@@ -83,14 +84,17 @@ struct Runner {
 
   /// Runs one frame; false (and nothing run) once the frame limit is spent.
   bool RunFrame() {
-    if (framesLeft == 0) return false;
+    if (framesLeft == 0 || !breach.empty()) return false;
     if (framesLeft > 0) --framesLeft;
     engine.backend().PollInput();
     engine.Frame(backend.FrameTime());
     Collect();
-    return true;
+    if (DevHooks::Get().runBreach) breach = DevHooks::Get().runBreach();
+    return breach.empty();
   }
-  Status FrameLimit() { return Error("the frame limit of TH_FUZZ_MAX_FRAMES is reached"); }
+  Status FrameLimit() {
+    return breach.empty() ? Error("the frame limit of TH_FUZZ_MAX_FRAMES is reached") : Fail("check run: " + breach);
+  }
 
   static bool ParseLong(const std::string& s, long& out) {
     char* end = nullptr;
@@ -429,6 +433,13 @@ struct Runner {
       DevHooks::Get().autopilot(w[1].text == "on");
       return Status::Ok;
     }
+    if (c == "check" && w.size() == 3 && w[1].text == "run" && (w[2].text == "on" || w[2].text == "off")) {
+      if (!DevHooks::Get().runChecks) return Error("the run checks are not available");
+      std::string summary;
+      const std::string missing = DevHooks::Get().runChecks(w[2].text == "on", summary);
+      std::fputs(summary.c_str(), stdout);
+      return missing.empty() ? Status::Ok : Fail("check run: " + missing);
+    }
     if (c == "back" && w.size() == 1) { Input::state().backDown = true; return Status::Ok; }
     if (c == "tap" && w.size() == 3) {
       double x, y;
@@ -553,7 +564,7 @@ int RunScenario(Engine& engine, HeadlessBackend& backend, const std::string& pat
     }
     in = &file;
   }
-  Runner r{engine, backend, 0, {}, {}, false};
+  Runner r{engine, backend, 0, {}, {}, false, -1, {}};
   // The fuzzer bounds the work of one script by the frames it may run in all; a script that asks for more
   // ends with an error, as if it were malformed.
   if (const char* max = std::getenv("TH_FUZZ_MAX_FRAMES"); max && *max) r.framesLeft = std::max(0L, std::atol(max));
