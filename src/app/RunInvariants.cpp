@@ -259,7 +259,7 @@ bool RunInvariants::CheckRoadState(World& world, bool live, float dt) {
   const float bound = StateBound(world, s);
   if (periodSeconds_ <= bound) return true;
   const GameObject* amb = world.Ambulance.get();
-  return Breach(Format("World.state has been %s for %.1f s of live road (at most %.1f s): StateTime %.2f, "
+  return Breach(Format("World.state has been %s for %.2f s of live road (at most %.2f s): StateTime %.2f, "
                        "VehiclesOnRoad %zu, ItemsOnRoad %zu, ConvoysOnRoad %zu, ConvoyOnRoad %s, Ambulance at %s",
                        StateName(s), periodSeconds_, bound, world.StateTime, world.VehiclesOnRoad.size(),
                        world.ItemsOnRoad.size(), world.ConvoysOnRoad.size(), world.ConvoyOnRoad ? "true" : "false",
@@ -292,7 +292,7 @@ bool RunInvariants::CheckConvoy(World& world, bool live, float dt) {
     std::string where;
     for (int i = 0; i < 3; ++i)
       if (vehicles[i]) where += Format(", %s at %s", names[i], At(vehicles[i]->transform().position()).c_str());
-    return Breach(Format("the convoy has been on the road for %.1f s of live road (at most %.1f s)%s; World.state %s, "
+    return Breach(Format("the convoy has been on the road for %.2f s of live road (at most %.2f s)%s; World.state %s, "
                          "ConvoyOnRoad %s",
                          convoySeconds_, bound, where.c_str(), StateName(world.state), world.ConvoyOnRoad ? "true" : "false"));
   }
