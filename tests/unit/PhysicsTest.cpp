@@ -39,6 +39,16 @@ public:
   void Update() override { transform().setPositionX(transform().position().x + perFrame); }
 };
 
+/// Drives its body along z with MovePosition in the physics tick, as the run drives a convoy.
+class MoveDriver : public Component {
+public:
+  float perStep = -0.2f;
+  void FixedUpdate() override {
+    if (Rigidbody* rb = gameObject().GetComponent<Rigidbody>())
+      rb->MovePosition(transform().position() + Vector3(0, 0, perStep));
+  }
+};
+
 }  // namespace
 
 class PhysicsTest : public EngineTest {
@@ -47,6 +57,7 @@ protected:
     if (!TypeOf<ContactLog>()) {
       RegisterClass<ContactLog>("PhysicsContactLog");
       RegisterClass<Mover>("PhysicsMover");
+      RegisterClass<MoveDriver>("PhysicsMoveDriver");
       Registry::Get().Finalize();
     }
     EngineTest::SetUp();
@@ -339,6 +350,53 @@ TEST_F(PhysicsTest, APoseSetOnTheTransformIsATeleportThatKeepsTheVelocity) {
   EXPECT_NEAR(go->transform().position().z, 1.f, 1e-5f);
   Steps(10);  // and stays there: no gravity, no drift
   EXPECT_NEAR(go->transform().position().y, 0.f, 1e-6f);
+}
+
+TEST_F(PhysicsTest, MovePositionCarriesEveryKindOfBodyAndItsObjectFollows) {
+  using namespace RigidbodyConstraints;
+  struct Case {
+    const char* what;
+    bool kinematic;
+    int constraints;
+  };
+  // The convoy's settings: live, no gravity, upright and at road height whatever it meets.
+  const Case cases[] = {
+      {"dynamic, free", false, None},
+      {"dynamic, frozen height and rotation", false, FreezePositionY | FreezeRotation},
+      {"dynamic, frozen rotation", false, FreezeRotation},
+      {"kinematic", true, None},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    GameObject* car = Box("Convoy", {1, 0.5f, 40}, {0.9f, 1, 2}, true, k.kinematic);
+    car->transform().setEulerAngles({0, 180, 0});
+    const Quaternion rot0 = car->transform().rotation();
+    Rigidbody* rb = car->GetComponent<Rigidbody>();
+    rb->useGravity = false;
+    rb->constraints = k.constraints;
+    ContactLog* carLog = Rec(car);
+    Add<MoveDriver>(car);
+    // The hero waits in its lane, held in place as the player's car is: the convoy must reach it and both
+    // must hear of the meeting.
+    GameObject* hero = Box("Hero", {1, 0.5f, 10}, {0.8f, 0.6f, 1.6f}, true);
+    hero->GetComponent<Rigidbody>()->useGravity = false;
+    hero->GetComponent<Rigidbody>()->constraints = FreezeAll;
+    ContactLog* heroLog = Rec(hero);
+    for (int step = 1; step <= 200; ++step) {
+      Steps(1);
+      if (!heroLog->hits.empty()) break;
+      ASSERT_NEAR(car->transform().position().z, 40 - 0.2f * step, 1e-3f) << "step " << step;
+    }
+    EXPECT_LT(car->transform().position().z, 12.f);
+    EXPECT_NEAR(car->transform().position().x, 1.f, 1e-4f);
+    EXPECT_NEAR(car->transform().position().y, 0.5f, 1e-4f);
+    EXPECT_GT(std::fabs(glm::dot(car->transform().rotation(), rot0)), 1 - 1e-5f);
+    EXPECT_EQ(heroLog->hits.size(), 1u);
+    EXPECT_EQ(carLog->hits.size(), 1u);
+    Destroy(car);
+    Destroy(hero);
+    Frames(1);
+  }
 }
 
 TEST_F(PhysicsTest, AKinematicBodyMovedByItsTransformPushesADynamicOne) {

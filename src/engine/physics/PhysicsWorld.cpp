@@ -568,7 +568,7 @@ void PhysicsWorld::ApplyRequests(Part& p, Rigidbody& rb) {
     body.activate(true);
     p.movedThisStep = true;  // an idle kinematic body stays awake through this step
   }
-  p.movedByRequest = rb.moveRequested_ && p.kinematic;  // its transform takes the target after the step
+  p.movedByRequest = rb.moveRequested_;  // its transform takes the new pose after the step, whatever the step did
   rb.velocitySet_ = rb.angularVelocitySet_ = rb.moveRequested_ = rb.wakeRequested_ = false;
   rb.impulse_ = Vector3(0);
 }
@@ -600,7 +600,9 @@ void PhysicsWorld::WriteBack() {
     if ((c & FreezeRotation) == FreezeRotation && rot != p.preRotation) rot = p.preRotation, fixed = true;
     if (fixed) body.setWorldTransform(p.offset ? Pose(pos, rot) * Pose(p.localPosition, p.localRotation) : Pose(pos, rot));
     if (!Finite(pos) || !Finite(rot)) continue;
-    if (pos != p.prePosition) t.setPosition(pos);
+    // The reference pose is the one after a MovePosition: a body that then stood still still has to carry
+    // its object to the new place.
+    if (pos != p.prePosition || p.movedByRequest) t.setPosition(pos);
     if (rot != p.preRotation) t.setRotation(rot);
     p.seenVersion = t.version();
     rb->velocity_ = Gl(body.getLinearVelocity());

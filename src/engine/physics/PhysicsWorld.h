@@ -66,7 +66,7 @@ public:
     bool participates = false;
     bool kinematic = false;  // Body: settings as last applied; Trigger: always moved, never pushed
     bool movedThisStep = false;   // kinematic and trigger objects sleep through steps in which they stay put
-    bool movedByRequest = false;  // a kinematic body moved by MovePosition
+    bool movedByRequest = false;  // moved by MovePosition this step: its object takes the new pose
     uint32_t mark = 0;
     uint32_t seenVersion = 0;
     float mass = 1, drag = -1, angularDrag = -1, dampingDt = 0;
