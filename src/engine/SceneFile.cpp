@@ -29,6 +29,7 @@ struct Parser {
   const std::string& path;
   const std::string& text;
   std::string& error;
+  const decltype(SceneFile::prefabs)& prefabs;
   size_t cursor = 0;
 
   bool Fail(const std::string& needle, const std::string& why) {
@@ -101,11 +102,24 @@ struct Parser {
       if (!j["children"].is_array()) return Fail("\"children\"", "\"children\" must be a list");
       for (const json& c : j["children"]) {
         ObjectDesc child;
-        if (!Object(c, child)) return false;
+        if (!Instance(c, child)) return false;
         out.children.push_back(std::move(child));
       }
     }
     return true;
+  }
+
+  /// An object description; an instance of a prefab (at the root or among children) starts from the
+  /// prefab's description and overrides what it names.
+  bool Instance(const json& j, ObjectDesc& out) {
+    if (j.is_object() && j.contains("prefab")) {
+      const std::string pre = j["prefab"].is_string() ? j["prefab"].get<std::string>() : "";
+      bool found = false;
+      for (auto& [n, desc] : prefabs)
+        if (n == pre) { out = *desc; found = true; }
+      if (!found) return Fail("\"prefab\"", "unknown prefab \"" + pre + "\"");
+    }
+    return Object(j, out);
   }
 };
 
@@ -141,7 +155,7 @@ bool ParseInto(const std::string& path, SceneFile& file, std::string& error, int
     error = path + ":" + std::to_string(line ? line : 1) + ": " + what;
     return false;
   }
-  Parser p{path, text, error};
+  Parser p{path, text, error, file.prefabs};
   if (!root.is_object()) return p.Fail("", "a scene file must be a JSON object");
   if (root.contains("name") && !root["name"].is_string()) return p.Fail("\"name\"", "\"name\" must be a string");
   if (file.name.empty()) file.name = root.value("name", "");
@@ -169,15 +183,7 @@ bool ParseInto(const std::string& path, SceneFile& file, std::string& error, int
     return p.Fail("\"objects\"", "a scene file needs an \"objects\" list");
   for (const json& o : root.value("objects", json::array())) {
     ObjectDesc d;
-    // An instance starts from its prefab's description.
-    if (o.is_object() && o.contains("prefab")) {
-      const std::string pre = o["prefab"].is_string() ? o["prefab"].get<std::string>() : "";
-      bool found = false;
-      for (auto& [n, desc] : file.prefabs)
-        if (n == pre) { d = *desc; found = true; }
-      if (!found) return p.Fail("\"prefab\"", "unknown prefab \"" + pre + "\"");
-    }
-    if (!p.Object(o, d)) return false;
+    if (!p.Instance(o, d)) return false;
     file.objects.push_back(std::move(d));
   }
   return true;

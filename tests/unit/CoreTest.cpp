@@ -113,6 +113,32 @@ TEST(SceneFileTest, MalformedFilesNameFileAndLine) {
   }
 }
 
+TEST(SceneFileTest, APrefabInstanceAmongChildrenStartsFromThePrefab) {
+  RegisterAllTypes();
+  const std::string path = testing::TempDir() + "/prefab_children.json";
+  std::ofstream(path) << R"({
+    "prefabs": { "Block": { "euler": [270, 0, 0], "components": [ { "type": "Rigidbody", "mass": 5 } ] } },
+    "objects": [
+      { "prefab": "Block", "name": "Root" },
+      { "name": "Holder", "children": [ { "prefab": "Block", "name": "Child", "position": [1, 2, 3] } ] }
+    ]
+  })";
+  std::string error;
+  const auto file = ParseSceneFile(path, error);
+  ASSERT_TRUE(file) << error;
+  ASSERT_EQ(file->objects.size(), 2u);
+  ASSERT_EQ(file->objects[1].children.size(), 1u);
+  for (const ObjectDesc* d : {&file->objects[0], &file->objects[1].children[0]}) {
+    EXPECT_EQ(d->euler, Vector3(270, 0, 0)) << d->name;  // the prefab's pose and components …
+    ASSERT_EQ(d->components.size(), 1u) << d->name;
+    EXPECT_EQ(d->components[0].fields.value("mass", 0), 5) << d->name;
+  }
+  EXPECT_EQ(file->objects[1].children[0].position, Vector3(1, 2, 3));  // … under the instance's own fields
+  std::ofstream(path) << R"({ "objects": [ { "name": "Holder", "children": [ { "prefab": "Nothing" } ] } ] })";
+  EXPECT_FALSE(ParseSceneFile(path, error));
+  EXPECT_NE(error.find("unknown prefab \"Nothing\""), std::string::npos) << error;
+}
+
 TEST(PrefsTest, ADamagedFileIsSetAsideAndTheBackupKeepsTheLastSave) {
   const std::string path = testing::TempDir() + "/prefs_damaged.json";
   std::remove(path.c_str());
