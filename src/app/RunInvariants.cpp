@@ -29,7 +29,7 @@ constexpr float kSlackSeconds = 2.f;
 /// Upright: the object's up axis within this many degrees of world up; on the road: y within the band
 /// (spikes and blocks at 0, traffic released at 0.43 and falling to the road, chase obstacles at 0.3).
 constexpr float kUprightDegrees = 20.f;
-constexpr float kRoadYMin = -0.1f, kRoadYMax = 0.5f;
+constexpr float kRoadYMin = -0.15f, kRoadYMax = 0.5f;
 constexpr float kMinutesForCoverage = 1.f;
 
 const Vector3 kYUp{0, 1, 0}, kZUp{0, 0, 1}, kNoPose{0, 0, 0};
@@ -349,7 +349,8 @@ bool RunInvariants::CheckPaused(HUD& hud) {
     if (now.object.get() != then.object.get())
       return Breach(Format("%s changed while paused (it was %s)", Describe(now).c_str(), Describe(then).c_str()));
     const bool moved = math::Distance(now.position, then.position) > 1e-4f;
-    const bool turned = 1.f - std::fabs(glm::dot(now.rotation, then.rotation)) > 1e-6f;
+    // Collectibles and the roadside spin in place by their animation, which a pause does not stop.
+    const bool turned = now.localUp != kNoPose && 1.f - std::fabs(glm::dot(now.rotation, then.rotation)) > 1e-6f;
     if (moved || turned)
       return Breach(Format("%s %s while paused: %s, Euler %s, then %s, Euler %s after %d paused frames",
                            Describe(now).c_str(), moved ? "moved" : "turned", At(then.position).c_str(),

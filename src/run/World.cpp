@@ -248,6 +248,8 @@ void World::Update() {
 
 void World::FixedUpdate() {
   if (!ConvoyOnRoad) return;
+  // The convoy stands still with the rest of the road while the run is paused or over.
+  if (const HUD* hud = HUDScript.get(); hud && (hud->Paused || hud->GameOver)) return;
   const float dz = -8 * speed * Time::fixedDeltaTime;
   for (GameObject* g : {Ambulance.get(), Police.get(), Politician.get()})
     if (Rigidbody* rb = Body(g)) rb->MovePosition(g->transform().position() + Vector3(0, 0, dz));
