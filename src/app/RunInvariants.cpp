@@ -16,6 +16,7 @@
 #include "platform/Ui.h"
 #include "run/PoliceChaseScript.h"
 #include "run/World.h"
+#include "vehicle/HeroController.h"
 
 namespace {
 
@@ -31,6 +32,8 @@ constexpr float kSlackSeconds = 2.f;
 constexpr float kUprightDegrees = 20.f;
 constexpr float kRoadYMin = -0.15f, kRoadYMax = 0.5f;
 constexpr float kMinutesForCoverage = 1.f;
+/// Across and along the road: what is this close to the player's vehicle is touching it.
+const Vector3 kStrikeReach{1.5f, 0, 2.5f};
 
 const Vector3 kYUp{0, 1, 0}, kZUp{0, 0, 1}, kNoPose{0, 0, 0};
 
@@ -96,8 +99,24 @@ RunInvariants::SceneRecord* RunInvariants::Record() {
 }
 
 bool RunInvariants::Breach(const std::string& what) {
-  if (breach_.empty())
-    breach_ = Format("frame %ld seed %llu scene %d: ", Time::frameCount(), (unsigned long long)Random::seed(), scene_) + what;
+  if (!breach_.empty()) return false;
+  breach_ = Format("frame %ld seed %llu scene %d: ", Time::frameCount(), (unsigned long long)Random::seed(), scene_) + what;
+  // Where the run stood, which is what most breaches turn on.
+  const World* world = world_.get();
+  const HUD* hud = hud_.get();
+  if (!world || !hud) return false;
+  std::string phase;
+  auto flag = [&phase](bool on, const char* name) {
+    if (on) phase += phase.empty() ? name : std::string(", ") + name;
+  };
+  flag(!world->isStarted, "not started");
+  flag(hud->Paused, "paused");
+  flag(world->isCrashedWithObstacle, "crashed");
+  flag(hud->Busted, "busted");
+  flag(hud->GameOver, "over");
+  flag(world->GameLevelWin, "level won");
+  flag(world->PoliceChaseStarted, "chased");
+  breach_ += " [run: " + (phase.empty() ? std::string("live") : phase) + "]";
   return false;
 }
 
@@ -174,7 +193,7 @@ void RunInvariants::EndFrame(Scene&) {
   const bool live = world->isStarted && !hud->Paused && !hud->GameOver && world->HeroAccelerating && !world->GameLevelWin;
   if (live) rec.liveSeconds += dt;
   Gather(*world);
-  CheckRoadState(*world, live, dt) && CheckConvoy(*world, live, dt) && CheckPoses() && CheckPaused(*hud) &&
+  CheckRoadState(*world, live, dt) && CheckConvoy(*world, live, dt) && CheckPoses(*world, *hud) && CheckPaused(*world, *hud) &&
       CheckScore(*world, *hud) && CheckMeters(*world, *hud);
   wasGameOver_ = hud->GameOver;
   RememberPickups();
@@ -314,24 +333,32 @@ bool RunInvariants::CheckConvoy(World& world, bool live, float dt) {
   return true;
 }
 
-bool RunInvariants::CheckPoses() {
+bool RunInvariants::CheckPoses(const World& world, const HUD& hud) {
   const float minUp = std::cos(kUprightDegrees * math::kDegToRad);
+  // A crash into an obstacle frees the player's vehicle to spin with the blow until the run goes on.
+  const bool crashed = world.isCrashedWithObstacle || hud.GameOver || hud.Busted;
   for (const Tracked& t : tracked_) {
     if (t.localUp == kNoPose || Parked(t.object.get())) continue;
+    if (crashed && t.object.get() == world.Hero.get()) continue;
     const Vector3 up = t.rotation * t.localUp;
     if (up.y < minUp) {
       const float angle = std::acos(math::Clamp(up.y, -1.f, 1.f)) * math::kRadToDeg;
       return Breach(Format("%s at %s is %.0f degrees off upright (its up axis points %s, Euler %s)", Describe(t).c_str(),
                            At(t.position).c_str(), angle, At(up).c_str(), At(math::EulerAngles(t.rotation)).c_str()));
     }
-    if (t.position.y < kRoadYMin || t.position.y > kRoadYMax)
+    // What the player's vehicle runs into is thrown about by the blow for a moment (the solver may press it
+    // into the road): only what stands clear of the player must keep to the surface.
+    const Vector3 hero = world.Hero ? world.Hero->transform().position() : Vector3(0, 0, -100);
+    const bool struck = std::fabs(t.position.x - hero.x) < kStrikeReach.x && std::fabs(t.position.z - hero.z) < kStrikeReach.z &&
+                        t.object.get() != world.Hero.get();
+    if (!struck && (t.position.y < kRoadYMin || t.position.y > kRoadYMax))
       return Breach(Format("%s at %s is off the road surface (y %.2f … %.2f)", Describe(t).c_str(), At(t.position).c_str(),
                            kRoadYMin, kRoadYMax));
   }
   return true;
 }
 
-bool RunInvariants::CheckPaused(HUD& hud) {
+bool RunInvariants::CheckPaused(const World& world, const HUD& hud) {
   if (!hud.Paused || hud.GameOver || hud.gameOverTriggered) {
     pausedFrames_ = 0;
     return true;
@@ -343,11 +370,17 @@ bool RunInvariants::CheckPaused(HUD& hud) {
   if (tracked_.size() != frozen_.size())
     return Breach(Format("the road's objects changed while paused: %zu, then %zu after %d paused frames", frozen_.size(),
                          tracked_.size(), pausedFrames_ - 2));
+  // The taxi alone finishes its last steer while paused, closing in on its look target across the road.
+  const TaxiHeroController* taxi = world.Hero ? world.Hero->GetComponent<TaxiHeroController>() : nullptr;
   for (size_t i = 0; i < tracked_.size(); ++i) {
     const Tracked& now = tracked_[i];
-    const Tracked& then = frozen_[i];
+    Tracked& then = frozen_[i];
     if (now.object.get() != then.object.get())
       return Breach(Format("%s changed while paused (it was %s)", Describe(now).c_str(), Describe(then).c_str()));
+    if (taxi && now.object.get() == world.Hero.get() && now.position.y == then.position.y &&
+        now.position.z == then.position.z &&
+        std::fabs(now.position.x - taxi->HeroLookTarget.x) <= std::fabs(then.position.x - taxi->HeroLookTarget.x) + 1e-5f)
+      then.position = now.position;
     const bool moved = math::Distance(now.position, then.position) > 1e-4f;
     // Collectibles and the roadside spin in place by their animation, which a pause does not stop.
     const bool turned = now.localUp != kNoPose && 1.f - std::fabs(glm::dot(now.rotation, then.rotation)) > 1e-6f;

@@ -65,8 +65,8 @@ private:
   // Per-frame checks; each returns false after recording a breach.
   bool CheckRoadState(World& world, bool live, float dt);
   bool CheckConvoy(World& world, bool live, float dt);
-  bool CheckPoses();
-  bool CheckPaused(HUD& hud);
+  bool CheckPoses(const World& world, const HUD& hud);
+  bool CheckPaused(const World& world, const HUD& hud);
   bool CheckScore(World& world, HUD& hud);
   bool CheckMeters(World& world, HUD& hud);
   void Gather(World& world);
