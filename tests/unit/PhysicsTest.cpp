@@ -461,6 +461,55 @@ TEST_F(PhysicsTest, APooledCarLandsOnTheRoadWhenReleasedAndParksQuietly) {
   EXPECT_EQ(neighbour->transform().position(), Vector3(20, 0.43f, 0.5f));
 }
 
+TEST_F(PhysicsTest, ParkedPoolsMakeNoPairsAndComeBackWhenReleased) {
+  using namespace RigidbodyConstraints;
+  Floor(true);
+  // The hero, held in place as the player's car is, is the only one that listens.
+  GameObject* hero = Box("Hero", {0, 1, 0}, {0.8f, 0.6f, 1.6f}, true);
+  hero->GetComponent<Rigidbody>()->useGravity = false;
+  hero->GetComponent<Rigidbody>()->constraints = FreezeAll;
+  ContactLog* heroLog = Rec(hero);
+  std::vector<GameObject*> cars, coins;
+  auto park = [&](int n) {  // piled into 15 shared spots beside the road, as the pools wait
+    for (int i = 0; i < n; ++i) {
+      const float x = 15.f + float(cars.size() % 15);
+      cars.push_back(Box("Car", {x, 0.43f, 0}, {0.8f, 0.8f, 1.6f}, true, true));
+      coins.push_back(Box("Coin", {x, 0.5f, 0.3f}, Vector3(0.5f), true, true));
+      coins.back()->GetComponent<Collider>()->isTrigger = true;
+    }
+  };
+  park(20);
+  Steps(5);
+  EXPECT_EQ(world().pairCount(), 0);
+  park(40);
+  Steps(5);
+  EXPECT_EQ(world().pairCount(), 0);
+
+  for (int round = 1; round <= 2; ++round) {
+    SCOPED_TRACE(round);
+    // Released onto the road: a coin the hero drives through and a live car it meets.
+    GameObject* coin = coins[round];
+    GameObject* car = cars[round];
+    coin->transform().setPosition({0, 1, 0.5f});
+    car->transform().setPosition({0, 1, 3});
+    Rigidbody* carBody = car->GetComponent<Rigidbody>();
+    carBody->isKinematic = false;
+    carBody->useGravity = false;
+    carBody->setVelocity({0, 0, -3});
+    Steps(40);
+    EXPECT_EQ(heroLog->triggers.size(), size_t(round));
+    ASSERT_EQ(heroLog->hits.size(), size_t(round));
+    EXPECT_EQ(heroLog->hits.back().other.get(), car);
+    // Parked again: their pairs go with them.
+    carBody->setVelocity(Vector3(0));
+    carBody->isKinematic = true;
+    car->transform().setPosition({20, 0.43f, 0});
+    coin->transform().setPosition({20, 0.5f, 0.3f});
+    Steps(5);
+    EXPECT_EQ(world().pairCount(), 0);
+  }
+}
+
 TEST_F(PhysicsTest, DestroyingAnObjectMidContactIsSafe) {
   GameObject* floor = Floor(false);
   ContactLog* floorLog = Rec(floor);

@@ -69,6 +69,12 @@ Rigidbody* OwnerOf(const Collider& c) {
   return nullptr;
 }
 
+bool HearsTriggers(const GameObject& go) {
+  for (const auto& c : go.components())
+    if (c->alive() && c->type() && (c->type()->hooks & kHookTrigger)) return true;
+  return false;
+}
+
 bool TakesPart(const Component& c, const Scene& scene) {
   const GameObject& go = c.gameObject();
   return c.alive() && go.alive() && go.scene() == &scene && go.activeInHierarchy();
@@ -138,30 +144,25 @@ bool PhysicsWorld::ShapeDesc::Same(const ShapeDesc& o) const {
          Near(offset, o.offset, 1e-4f) && std::fabs(glm::dot(rotation, o.rotation)) > 1 - 1e-6f;
 }
 
-/// Lets Bullet pair only what can ever report or push: never two objects without a Rigidbody, never parts
-/// of the same Rigidbody.
+/// Lets Bullet pair only what can push each other or be heard (see PhysicsWorld::Pairs). A pair it turns down
+/// is asked again only when one side's pairing changes (PhysicsWorld::Refilter).
 struct PairFilter : btOverlapFilterCallback {
   explicit PairFilter(PhysicsWorld& w) : world(w) {}
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
     const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
-    const PhysicsWorld::Part& a = world.parts_[o0->getUserIndex()];
-    const PhysicsWorld::Part& b = world.parts_[o1->getUserIndex()];
-    const bool ra = a.rigidbody.index != 0, rb = b.rigidbody.index != 0;
-    if (!ra && !rb) return false;
-    if (a.desc.empty() || b.desc.empty()) return false;  // a body whose colliders are all triggers or off
-    return !(ra && rb && a.rigidbody == b.rigidbody);
+    return world.Pairs(world.parts_[o0->getUserIndex()], world.parts_[o1->getUserIndex()]);
   }
   PhysicsWorld& world;
 };
 
-/// Decides each step, from the current settings, which pairs are worth a narrow-phase test.
+/// Turns down, each step, pairs found under settings that no longer hold.
 class PhysicsDispatcher : public btCollisionDispatcher {
 public:
   PhysicsDispatcher(btCollisionConfiguration* c, PhysicsWorld& w) : btCollisionDispatcher(c), world_(w) {}
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
     if (!btCollisionDispatcher::needsCollision(a, b)) return false;
-    return world_.Reports(world_.parts_[a->getUserIndex()], world_.parts_[b->getUserIndex()]);
+    return world_.Pairs(world_.parts_[a->getUserIndex()], world_.parts_[b->getUserIndex()]);
   }
 
 private:
@@ -209,6 +210,38 @@ int PhysicsWorld::bodyCount() const {
   int n = 0;
   for (const Part& p : parts_) n += p.id && p.inWorld;
   return n;
+}
+
+int PhysicsWorld::pairCount() const { return world_->getPairCache()->getNumOverlappingPairs(); }
+
+bool PhysicsWorld::Pairs(const Part& a, const Part& b) {
+  const bool ra = a.rigidbody.index != 0, rb = b.rigidbody.index != 0;
+  if (!ra && !rb) return false;
+  if (a.desc.empty() || b.desc.empty()) return false;  // a body whose colliders are all triggers or off
+  if (ra && rb && a.rigidbody == b.rigidbody) return false;
+  // A trigger pushes nothing: it is worth a test only when a side has someone to tell. Two solids meet only
+  // when one of them is pushed (what else they could report needs a live body on a side).
+  if (a.kind == Kind::Trigger || b.kind == Kind::Trigger) return a.hearsTriggers || b.hearsTriggers;
+  return a.Dynamic() || b.Dynamic();
+}
+
+uint8_t PhysicsWorld::Part::Pairing() const {
+  return uint8_t(uint8_t(kind) | Dynamic() << 2 | hearsTriggers << 3 | desc.empty() << 4 | (rigidbody.index != 0) << 5);
+}
+
+void PhysicsWorld::Refilter(Part& p) {
+  if (!p.inWorld || p.pairing == p.Pairing()) return;
+  p.pairing = p.Pairing();
+  // A fresh broadphase proxy in the same place: Bullet drops the pairs the old one had and asks the filter
+  // afresh about everything the new one overlaps. The body itself stays where it is in the world's lists.
+  btRigidBody& body = *p.body;
+  btBroadphaseProxy* old = body.getBroadphaseHandle();
+  const btVector3 lo = old->m_aabbMin, hi = old->m_aabbMax;
+  const int group = old->m_collisionFilterGroup, mask = old->m_collisionFilterMask;
+  broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(old, dispatcher_.get());
+  broadphase_->destroyProxy(old, dispatcher_.get());
+  body.setBroadphaseHandle(broadphase_->createProxy(lo, hi, body.getCollisionShape()->getShapeType(), &body, group,
+                                                    mask, dispatcher_.get()));
 }
 
 bool PhysicsWorld::Reports(const Part& a, const Part& b) const {
@@ -344,6 +377,7 @@ void PhysicsWorld::Build(Part& p) {
 void PhysicsWorld::Insert(Part& p) {
   if (p.inWorld || !p.body) return;
   // Membership in the world's list of moving bodies is decided here, by the static flag.
+  p.pairing = p.Pairing();
   world_->addRigidBody(p.body.get(), 1, -1);
   p.inWorld = true;
   if (p.kind == Kind::Body && !p.kinematic) p.body->forceActivationState(DISABLE_DEACTIVATION);
@@ -379,9 +413,6 @@ void PhysicsWorld::ApplySettings(Part& p, Rigidbody& rb, float dt) {
       }
       body.forceActivationState(DISABLE_DEACTIVATION);
     }
-    // Contacts found under the old settings may no longer hold (a kinematic body stops pushing parked ones).
-    if (kinematicChanged && p.inWorld && body.getBroadphaseHandle())
-      world_->getPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(), dispatcher_.get());
     gravityDirty = true;
     p.constraints = -1;
   }
@@ -439,6 +470,7 @@ void PhysicsWorld::SyncStructure(Scene& scene) {
     Part& p = parts_[Ensure(rb->bodySlot_, Kind::Body, rb->handle())];
     p.mark = mark_;
     p.follow = rb->gameObject().handle();
+    p.hearsTriggers = HearsTriggers(rb->gameObject());
     p.rigidbody = rb->handle();
     p.found = 0;
     p.changed = false;
@@ -469,6 +501,7 @@ void PhysicsWorld::SyncStructure(Scene& scene) {
     GameObject& follow = rb ? rb->gameObject() : c->gameObject();
     if (p.follow != follow.handle()) p.seenVersion = ~0u;
     p.follow = follow.handle();
+    p.hearsTriggers = HearsTriggers(follow);
     p.rigidbody = rb ? rb->handle() : Handle{};
     p.found = 0;
     p.changed = false;
@@ -509,6 +542,7 @@ void PhysicsWorld::SyncStructure(Scene& scene) {
       p.seenVersion = ~0u;
       Insert(p);
     }
+    Refilter(p);
   }
 }
 

@@ -38,6 +38,8 @@ public:
 
   /// Bullet objects in the world (bodies, statics and triggers), for tests and benchmarks.
   int bodyCount() const;
+  /// Pairs of objects whose bounds overlap and that are worth a narrow-phase test, for tests and benchmarks.
+  int pairCount() const;
 
   enum class Kind : uint8_t { Body, Static, Trigger };
 
@@ -65,6 +67,8 @@ public:
     bool inWorld = false;
     bool participates = false;
     bool kinematic = false;  // Body: settings as last applied; Trigger: always moved, never pushed
+    bool hearsTriggers = false;  // a component on `follow` handles trigger reports
+    uint8_t pairing = 0;         // Pairing() when Bullet last filtered this object's pairs
     bool movedThisStep = false;   // kinematic and trigger objects sleep through steps in which they stay put
     bool movedByRequest = false;  // moved by MovePosition this step: its object takes the new pose
     uint32_t mark = 0;
@@ -85,6 +89,10 @@ public:
     std::vector<ShapeDesc> pending;  // what this pass found, once it differs from `desc`
     size_t found = 0;                // colliders this pass found
     bool changed = false;
+
+    bool Dynamic() const { return kind == Kind::Body && !kinematic; }
+    /// What decides which pairs it makes.
+    uint8_t Pairing() const;
   };
 
 private:
@@ -110,6 +118,9 @@ private:
   btTransform ObjectPose(const Part& p) const;
   void SetPose(Part& p, const Vector3& pos, const Quaternion& rot, bool teleport);
   bool Reports(const Part& a, const Part& b) const;
+  /// Whether a pair is worth a narrow-phase test: it can push, or a side listens for what it would report.
+  static bool Pairs(const Part& a, const Part& b);
+  void Refilter(Part& p);
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<class PhysicsDispatcher> dispatcher_;
