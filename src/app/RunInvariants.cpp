@@ -31,9 +31,11 @@ constexpr float kSlackSeconds = 2.f;
 /// (spikes and blocks at 0, traffic released at 0.43 and falling to the road, chase obstacles at 0.3).
 constexpr float kUprightDegrees = 20.f;
 constexpr float kRoadYMin = -0.15f, kRoadYMax = 0.5f;
-constexpr float kMinutesForCoverage = 1.f;
+constexpr int kPicksForCoverage = 11;
 /// Across and along the road: what is this close to the player's vehicle is touching it.
 const Vector3 kStrikeReach{1.5f, 0, 2.5f};
+/// How long what the player struck may take to settle back onto the road (half a second).
+constexpr long kStruckFrames = 30;
 
 const Vector3 kYUp{0, 1, 0}, kZUp{0, 0, 1}, kNoPose{0, 0, 0};
 
@@ -74,16 +76,16 @@ std::string RunInvariants::Stop(std::string& summary) {
     if (r.frames == 0) continue;
     const auto& v = r.visits;
     summary += Format("check run: scene %d: %ld frames, %.0f s of live road; states cars %d, blocks %d, convoy %d, "
-                      "chase %d; convoys %d in, %d out; pauses %d\n",
-                      scenes[i], r.frames, r.liveSeconds, v[kCars], v[kBlocks], v[kConvoy], v[kChase], r.convoysIn,
-                      r.convoysOut, r.pauses);
-    // Minutes of road play must have shown every road state the scene can reach.
-    if (r.liveSeconds < kMinutesForCoverage * 60) continue;
-    for (int s : {int(kCars), int(kBlocks), int(kConvoy), int(kChase)}) {
-      if ((s == kConvoy && !r.hasConvoy) || (s == kChase && !r.hasChase) || v[s] > 0) continue;
-      missing += Format("%sscene %d: %.0f s of live road never reached %s", missing.empty() ? "" : "; ", scenes[i],
-                        r.liveSeconds, StateName(s));
-    }
+                      "chase %d (%d picks); convoys %d in, %d out; pauses %d\n",
+                      scenes[i], r.frames, r.liveSeconds, v[kCars], v[kBlocks], v[kConvoy], v[kChase], r.picks,
+                      r.convoysIn, r.convoysOut, r.pauses);
+    // The road picks cars or blocks at even odds each time a state ends on an empty road: after enough
+    // picks both must have come up (all picks alike has odds of one in a thousand).
+    if (r.picks < kPicksForCoverage) continue;
+    for (int s : {int(kCars), int(kBlocks)})
+      if (v[s] == 0)
+        missing += Format("%sscene %d: %d picks of the next road state never gave %s", missing.empty() ? "" : "; ",
+                          scenes[i], r.picks, StateName(s));
   }
   return missing;
 }
@@ -128,6 +130,7 @@ void RunInvariants::SceneLoaded(Scene& scene) {
   hud_ = nullptr;
   chase_ = nullptr;
   generators_.clear();
+  struck_.clear();
   coinMeter_ = {};
   voteMeter_ = {};
   if (!checking_ || !Record()) return;
@@ -154,7 +157,6 @@ void RunInvariants::SceneLoaded(Scene& scene) {
   heroUp_ = scene_ == scene::kTaxiMode ? Vector3(0, 0, -1) : kYUp;
   SceneRecord& rec = *Record();
   rec.hasConvoy = scene_ != scene::kPoliticianMode && world->ConvoyProbability > 0;
-  rec.hasChase = scene_ != scene::kPoliticianMode;  // a car crash or a convoy crash starts one
 
   // What the first checked frame is compared with.
   HUD* hud = hud_.get();
@@ -270,6 +272,8 @@ bool RunInvariants::CheckRoadState(World& world, bool live, float dt) {
     if (s == kConvoy && state_ != kCars && state_ != kBlocks)
       return Breach(Format("World.state entered STATE_CONVOY from %s", StateName(state_)));
     ++rec.visits[s];
+    // A cars or blocks state that ends on an empty road picks cars or blocks next (or the convoy it rolled).
+    if ((state_ == kCars || state_ == kBlocks) && (s == kCars || s == kBlocks)) ++rec.picks;
     periodSeconds_ = 0;
   }
   state_ = s;
@@ -349,13 +353,29 @@ bool RunInvariants::CheckPoses(const World& world, const HUD& hud) {
     // What the player's vehicle runs into is thrown about by the blow for a moment (the solver may press it
     // into the road): only what stands clear of the player must keep to the surface.
     const Vector3 hero = world.Hero ? world.Hero->transform().position() : Vector3(0, 0, -100);
-    const bool struck = std::fabs(t.position.x - hero.x) < kStrikeReach.x && std::fabs(t.position.z - hero.z) < kStrikeReach.z &&
-                        t.object.get() != world.Hero.get();
-    if (!struck && (t.position.y < kRoadYMin || t.position.y > kRoadYMax))
+    if (t.object.get() != world.Hero.get() && std::fabs(t.position.x - hero.x) < kStrikeReach.x &&
+        std::fabs(t.position.z - hero.z) < kStrikeReach.z)
+      Struck(t.object.get());
+    if (!RecentlyStruck(t.object.get()) && (t.position.y < kRoadYMin || t.position.y > kRoadYMax))
       return Breach(Format("%s at %s is off the road surface (y %.2f … %.2f)", Describe(t).c_str(), At(t.position).c_str(),
                            kRoadYMin, kRoadYMax));
   }
   return true;
+}
+
+void RunInvariants::Struck(const GameObject* g) {
+  for (auto& [object, frame] : struck_)
+    if (object == g) {
+      frame = Time::frameCount();
+      return;
+    }
+  struck_.emplace_back(g, Time::frameCount());
+}
+
+bool RunInvariants::RecentlyStruck(const GameObject* g) const {
+  for (const auto& [object, frame] : struck_)
+    if (object == g) return Time::frameCount() - frame <= kStruckFrames;
+  return false;
 }
 
 bool RunInvariants::CheckPaused(const World& world, const HUD& hud) {

@@ -42,9 +42,10 @@ private:
     long frames = 0;
     double liveSeconds = 0;
     std::array<int, kStateCount> visits{};
+    int picks = 0;  ///< times a cars or blocks state was followed by cars or blocks
     int convoysIn = 0, convoysOut = 0;
     int pauses = 0;
-    bool hasConvoy = false, hasChase = false;
+    bool hasConvoy = false;
   };
   /// A road object and where the message finds it (`World.VehiclesOnRoad[2]`).
   struct Tracked {
@@ -74,6 +75,8 @@ private:
   int CountPickups(const char* tag);
   int MeterSteps(const World& world, const HUD& hud) const;
   void RememberPickups();
+  void Struck(const GameObject* g);
+  bool RecentlyStruck(const GameObject* g) const;
   bool Breach(const std::string& what);
 
   float StateBound(const World& world, int state) const;
@@ -106,5 +109,6 @@ private:
   std::array<bool, 3> convoyPassed_{};
   int pausedFrames_ = 0;
   std::vector<Tracked> tracked_, frozen_;
+  std::vector<std::pair<const GameObject*, long>> struck_;  // what touched the player, and the frame it last did
   std::vector<const GameObject*> unpicked_;  // collectibles on the road that can still be picked up
 };

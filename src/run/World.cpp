@@ -262,8 +262,8 @@ void World::FixedUpdate() {
 void World::HoldRoad(bool hold) {
   holding_ = hold;
   if (hold) {
-    // A car knocked aside by a crash, a falling one or the chasing police car would otherwise drive on
-    // under the pause panel: the physics keeps stepping while the run is paused.
+    // A car knocked aside by a crash, a falling one, the chasing police car or the player's vehicle still
+    // turning from a crash would otherwise move on under the pause panel: the physics keeps stepping.
     held_.clear();
     auto hold1 = [this](GameObject* g) {
       Rigidbody* rb = Body(g);
@@ -274,6 +274,7 @@ void World::HoldRoad(bool hold) {
     for (const auto& list : {&VehiclesOnRoad, &ConvoysOnRoad, &LifesOnRoad})
       for (const auto& g : *list) hold1(g);
     if (PoliceReleased) hold1(PoliceChaseObject);
+    hold1(Hero);  // after a crash into an obstacle it may still turn with the blow
     return;
   }
   // What left the road during the pause (a continue clears it) stays parked.
@@ -281,7 +282,7 @@ void World::HoldRoad(bool hold) {
     for (const auto& list : {&VehiclesOnRoad, &ConvoysOnRoad, &LifesOnRoad})
       for (const auto& r : *list)
         if (r.get() == g) return true;
-    return PoliceReleased && g == PoliceChaseObject.get();
+    return g == Hero.get() || (PoliceReleased && g == PoliceChaseObject.get());
   };
   for (const Held& h : held_) {
     Rigidbody* rb = h.body.get();
