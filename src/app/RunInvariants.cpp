@@ -28,7 +28,8 @@ constexpr float kReleaseZ = 35.f, kConvoyReleaseZ = 50.f, kRecycleZ = -12.f;
 /// Room for the frame a change shows up in, a release on the last tick of a state, a continue's frames.
 constexpr float kSlackSeconds = 2.f;
 /// Upright: the object's up axis within this many degrees of world up; on the road: y within the band
-/// (spikes and blocks at 0, traffic released at 0.43 and falling to the road, chase obstacles at 0.3).
+/// (the road's top is 0: blocks and spikes rest on it, chase obstacles ride at 0.3, traffic is released at
+/// 0.43 and falls onto it; a swerving car, moved across by its transform, may dip up to a tenth into it).
 constexpr float kUprightDegrees = 20.f;
 constexpr float kRoadYMin = -0.15f, kRoadYMax = 0.5f;
 constexpr int kPicksForCoverage = 11;
@@ -258,8 +259,6 @@ float RunInvariants::StateBound(const World& world, int state) const {
   }
 }
 
-float RunInvariants::ConvoyBound(const World& world) const { return StateBound(world, kConvoy); }
-
 bool RunInvariants::CheckRoadState(World& world, bool live, float dt) {
   SceneRecord& rec = *Record();
   const int s = world.state;
@@ -310,7 +309,7 @@ bool RunInvariants::CheckConvoy(World& world, bool live, float dt) {
   for (int i = 0; i < 3; ++i)
     if (vehicles[i] && vehicles[i]->transform().position().z < heroZ) convoyPassed_[i] = true;
   if (out) {
-    const float bound = ConvoyBound(world);
+    const float bound = StateBound(world, kConvoy);  // the convoy state lasts as long as its pass
     if (convoySeconds_ <= bound) return true;
     std::string where;
     for (int i = 0; i < 3; ++i)

@@ -80,7 +80,6 @@ private:
   bool Breach(const std::string& what);
 
   float StateBound(const World& world, int state) const;
-  float ConvoyBound(const World& world) const;
   SceneRecord* Record();
 
   bool checking_ = false;
