@@ -518,9 +518,10 @@ bool RunInvariants::CheckMeters(World& world, HUD& hud) {
       if (continued && r.resets) fits |= std::fabs(now - expect(r.reset, steps)) < 1e-3f || std::fabs(now - clamp(r.reset)) < 1e-3f;
     }
     if (fits) continue;
-    return Breach(Format("@%s Slider.value went from %.0f to %.0f (expected %.0f: %d frame steps of %+d, %d %s pickups of %+d%s)",
+    const std::string kind = r.tag ? Format("\"%s\" ", r.tag) : std::string();
+    return Breach(Format("@%s Slider.value went from %.0f to %.0f (expected %.0f: %d frame steps of %+d, %d %spickups of %+d%s)",
                          r.meter->name, before, now, expect(before, stepsNow), r.perFrame ? stepsNow : 0, r.perFrame,
-                         pickups, r.tag ? r.tag : "", r.perPickup, continued ? ", a continue" : ""));
+                         pickups, kind.c_str(), r.perPickup, continued ? ", a continue" : ""));
   }
   return true;
 }
