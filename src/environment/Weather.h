@@ -74,4 +74,3 @@ private:
   float restY_ = 0;
   bool bobbing_ = false;
 };
-

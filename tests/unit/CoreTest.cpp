@@ -137,6 +137,18 @@ TEST(SceneFileTest, APrefabInstanceAmongChildrenStartsFromThePrefab) {
   std::ofstream(path) << R"({ "objects": [ { "name": "Holder", "children": [ { "prefab": "Nothing" } ] } ] })";
   EXPECT_FALSE(ParseSceneFile(path, error));
   EXPECT_NE(error.find("unknown prefab \"Nothing\""), std::string::npos) << error;
+  // Prefabs made of many copies of the one before multiply: the copies are bounded like the objects.
+  std::string chain = R"({ "prefabs": { "P0": { "name": "Leaf" })";
+  std::string children;
+  for (int i = 0; i < 200; ++i) children += std::string(i ? ", " : "") + R"({ "prefab": "PREV" })";
+  for (int level = 1; level <= 3; ++level) {
+    std::string kids = children;
+    for (size_t at; (at = kids.find("PREV")) != std::string::npos;) kids.replace(at, 4, "P" + std::to_string(level - 1));
+    chain += ", \"P" + std::to_string(level) + "\": { \"children\": [" + kids + "] }";
+  }
+  std::ofstream(path) << chain + R"( }, "objects": [ { "prefab": "P3" } ] })";
+  EXPECT_FALSE(ParseSceneFile(path, error));
+  EXPECT_NE(error.find("more than"), std::string::npos) << error;
 }
 
 TEST(PrefsTest, ADamagedFileIsSetAsideAndTheBackupKeepsTheLastSave) {
