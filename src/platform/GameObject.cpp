@@ -1,5 +1,6 @@
 #include "platform/GameObject.h"
 
+#include "platform/Physics.h"
 #include "platform/Scene.h"
 
 GameObject::GameObject(std::string n) : name(std::move(n)) {}
@@ -16,7 +17,10 @@ bool GameObject::activeInHierarchy() const {
   return true;
 }
 
-void GameObject::SetActive(bool active) { active_ = active; }
+void GameObject::SetActive(bool active) {
+  if (active != active_) Physics::StructureChanged();
+  active_ = active;
+}
 
 Component* GameObject::GetComponent(const TypeInfo* type) const {
   if (!type) return nullptr;
@@ -30,6 +34,7 @@ Component* GameObject::AddComponent(const TypeInfo* type) {
   Component* c = type->createComponent();
   c->Attach(this, type);
   components_.emplace_back(c);
+  Physics::StructureChanged();  // a new listener, body or collider
   return c;
 }
 
@@ -72,5 +77,7 @@ static void KillTree(GameObject* o) {
 }
 
 void Destroy(GameObject* object) {
-  if (object && object->alive()) KillTree(object);
+  if (!object || !object->alive()) return;
+  KillTree(object);
+  Physics::StructureChanged();
 }

@@ -510,6 +510,59 @@ TEST_F(PhysicsTest, ParkedPoolsMakeNoPairsAndComeBackWhenReleased) {
   }
 }
 
+TEST_F(PhysicsTest, ChangesMadeWithoutMovingAnObjectStillReachTheSimulation) {
+  Floor(true);
+  // A parked body asleep in the air, made live where it stands: it falls.
+  GameObject* crate = Box("Crate", {4, 2, 0}, Vector3(1), true, true);
+  Steps(10);
+  crate->GetComponent<Rigidbody>()->isKinematic = false;
+  Steps(90);
+  EXPECT_NEAR(crate->transform().position().y, 0.5f, 0.03f);
+
+  // A still wall made thicker, and a body's child collider raised in its body's frame.
+  GameObject* wall = Box("Wall", {0, 0.5f, 5}, Vector3(1), false);
+  GameObject* car = scene().Create("Car");
+  car->transform().setPosition({-3, 0.5f, 0});
+  Add<Rigidbody>(car)->isKinematic = true;
+  GameObject* roof = scene().Create("Roof");
+  roof->transform().SetParent(&car->transform(), false);
+  Add<BoxCollider>(roof)->size = {1, 0.2f, 1};
+  Steps(10);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({0, 0.5f, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+  ASSERT_TRUE(Physics::Raycast({-3, 5, 0}, {0, -1, 0}, hit));
+  EXPECT_NEAR(hit.point.y, 0.6f, 1e-3f);
+  roof->transform().setLocalPosition({0, 1, 0});
+  Steps(1);
+  ASSERT_TRUE(Physics::Raycast({-3, 5, 0}, {0, -1, 0}, hit));
+  EXPECT_NEAR(hit.point.y, 1.6f, 1e-3f);
+  wall->GetComponent<BoxCollider>()->size = {1, 1, 3};
+  Steps(1);
+  ASSERT_TRUE(Physics::Raycast({0, 0.5f, 0}, {0, 0, 1}, hit));
+  EXPECT_NEAR(hit.distance, 3.5f, 1e-3f);
+
+  // Switched off while still: no longer in the way of a falling box.
+  wall->GetComponent<Collider>()->enabled = false;
+  GameObject* dropped = Box("Dropped", {0, 3, 5}, Vector3(0.5f), true);
+  Steps(60);
+  EXPECT_LT(dropped->transform().position().y, 0.5f);  // down on the road, not on the wall's top at 1
+  EXPECT_GT(dropped->transform().position().y, 0.f);
+}
+
+TEST_F(PhysicsTest, AListenerAddedToAnObjectInPlayHearsTriggersFromThenOn) {
+  GameObject* hero = Box("Hero", {0, 0, 0}, Vector3(1), true);
+  hero->GetComponent<Rigidbody>()->useGravity = false;
+  GameObject* coin = Box("Coin", {5, 0, 0}, Vector3(0.5f), true, true);
+  coin->GetComponent<Collider>()->isTrigger = true;
+  Steps(5);
+  ContactLog* heroLog = Rec(hero);
+  coin->transform().setPositionX(0.2f);
+  Steps(2);
+  ASSERT_EQ(heroLog->triggers.size(), 1u);
+  EXPECT_EQ(heroLog->triggers[0], coin->GetComponent<Collider>());
+}
+
 TEST_F(PhysicsTest, DestroyingAnObjectMidContactIsSafe) {
   GameObject* floor = Floor(false);
   ContactLog* floorLog = Rec(floor);
