@@ -9,6 +9,7 @@
 #include "app/Autopilot.h"
 #include "app/ConsolePath.h"
 #include "app/Game.h"
+#include "app/RunInvariants.h"
 #include "app/ScenarioRunner.h"
 #include "app/SceneStrings.h"
 #include "art/MadeAhead.h"
@@ -156,6 +157,14 @@ int RunApp(const AppOptions& o) {
   autopilot->enabled = o.autopilot;
   engine.AddSystem(std::move(pilot));
   if (o.reportObjects) engine.AddSystem(std::make_unique<ObjectCensus>());
+  auto invariants = std::make_unique<RunInvariants>();
+  RunInvariants* checks = invariants.get();
+  engine.AddSystem(std::move(invariants));
+  DevHooks::Get().runChecks = [checks](bool on, std::string& summary) {
+    if (on) checks->Start();
+    return on ? std::string() : checks->Stop(summary);
+  };
+  DevHooks::Get().runBreach = [checks] { return checks->breach(); };
   DevHooks::Get().autopilot = [autopilot](bool on) { autopilot->enabled = on; };
   engine.SetBackend(std::make_unique<HeadlessBackend>());
 

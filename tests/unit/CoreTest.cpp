@@ -113,6 +113,44 @@ TEST(SceneFileTest, MalformedFilesNameFileAndLine) {
   }
 }
 
+TEST(SceneFileTest, APrefabInstanceAmongChildrenStartsFromThePrefab) {
+  RegisterAllTypes();
+  const std::string path = testing::TempDir() + "/prefab_children.json";
+  std::ofstream(path) << R"({
+    "prefabs": { "Block": { "euler": [270, 0, 0], "components": [ { "type": "Rigidbody", "mass": 5 } ] } },
+    "objects": [
+      { "prefab": "Block", "name": "Root" },
+      { "name": "Holder", "children": [ { "prefab": "Block", "name": "Child", "position": [1, 2, 3] } ] }
+    ]
+  })";
+  std::string error;
+  const auto file = ParseSceneFile(path, error);
+  ASSERT_TRUE(file) << error;
+  ASSERT_EQ(file->objects.size(), 2u);
+  ASSERT_EQ(file->objects[1].children.size(), 1u);
+  for (const ObjectDesc* d : {&file->objects[0], &file->objects[1].children[0]}) {
+    EXPECT_EQ(d->euler, Vector3(270, 0, 0)) << d->name;  // the prefab's pose and components …
+    ASSERT_EQ(d->components.size(), 1u) << d->name;
+    EXPECT_EQ(d->components[0].fields.value("mass", 0), 5) << d->name;
+  }
+  EXPECT_EQ(file->objects[1].children[0].position, Vector3(1, 2, 3));  // … under the instance's own fields
+  std::ofstream(path) << R"({ "objects": [ { "name": "Holder", "children": [ { "prefab": "Nothing" } ] } ] })";
+  EXPECT_FALSE(ParseSceneFile(path, error));
+  EXPECT_NE(error.find("unknown prefab \"Nothing\""), std::string::npos) << error;
+  // Prefabs made of many copies of the one before multiply: the copies are bounded like the objects.
+  std::string chain = R"({ "prefabs": { "P0": { "name": "Leaf" })";
+  std::string children;
+  for (int i = 0; i < 200; ++i) children += std::string(i ? ", " : "") + R"({ "prefab": "PREV" })";
+  for (int level = 1; level <= 3; ++level) {
+    std::string kids = children;
+    for (size_t at; (at = kids.find("PREV")) != std::string::npos;) kids.replace(at, 4, "P" + std::to_string(level - 1));
+    chain += ", \"P" + std::to_string(level) + "\": { \"children\": [" + kids + "] }";
+  }
+  std::ofstream(path) << chain + R"( }, "objects": [ { "prefab": "P3" } ] })";
+  EXPECT_FALSE(ParseSceneFile(path, error));
+  EXPECT_NE(error.find("more than"), std::string::npos) << error;
+}
+
 TEST(PrefsTest, ADamagedFileIsSetAsideAndTheBackupKeepsTheLastSave) {
   const std::string path = testing::TempDir() + "/prefs_damaged.json";
   std::remove(path.c_str());
