@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -49,6 +50,16 @@ inline const std::string& TempDir() {
   return dir;
 }
 
+/// Removes a store and every file made beside it (backup, lock, temporary file, damaged copies), so that
+/// each input starts from a clean folder.
+inline void RemoveStore(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const std::string dir = path.substr(0, slash), stem = path.substr(slash + 1);
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+    if (e.path().filename().string().rfind(stem, 0) == 0) std::filesystem::remove_all(e.path(), ec);
+}
+
 inline void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
@@ -86,7 +97,7 @@ inline int FuzzPrefs(const uint8_t* data, size_t size) {
   }();
   (void)declared;
   const std::string path = TempDir() + "/prefs.json";
-  for (const char* suffix : {"", ".bak", ".damaged", ".bak.damaged", ".tmp"}) std::remove((path + suffix).c_str());
+  RemoveStore(path);
   WriteFile(path, data, size);
   // An odd-sized input also stands as the backup copy, so that the fallback path gets the same bytes.
   if (size % 2) WriteFile(path + ".bak", data, size);
@@ -105,7 +116,8 @@ inline int FuzzPrefs(const uint8_t* data, size_t size) {
     Prefs::GetString(k, "-");
   }
   Prefs::Set(IntKey{"Score"}, Prefs::Get(IntKey{"Score"}) + 1);
-  Prefs::SaveIfChanged();
+  Prefs::Flush();
+  Require(Prefs::SaveProblem().empty(), "a store in a plain folder saves");
   std::remove((path + ".bak").c_str());  // the main file alone must hold the save
   Prefs::Open(path);
   for (size_t i = 0; i < keys.size(); ++i) {
@@ -149,7 +161,7 @@ inline int FuzzScenario(const uint8_t* data, size_t size) {
   const std::string dir = TempDir();
   // Each script starts from an empty store, as a test run with a fresh --prefs file does.
   const std::string prefs = dir + "/scenario-prefs.json";
-  for (const char* suffix : {"", ".bak", ".damaged", ".bak.damaged", ".tmp"}) std::remove((prefs + suffix).c_str());
+  RemoveStore(prefs);
   Prefs::Open(prefs);
   const std::string path = dir + "/script.scn";
   WriteFile(path, data, size);
@@ -163,7 +175,7 @@ inline int FuzzScenario(const uint8_t* data, size_t size) {
     Require(code >= 0 && code <= 2, "the console ends with 0, 1 or 2");
   }
   Prefs::DeleteAll();
-  Prefs::SaveIfChanged();
+  Prefs::Flush();
   Log::TakeNew();
   return 0;
 }
