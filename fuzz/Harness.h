@@ -23,6 +23,7 @@
 #include "engine/SceneLoader.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "platform/Log.h"
+#include "platform/PrefStore.h"
 #include "platform/Prefs.h"
 #include "platform/Settings.h"
 
@@ -115,6 +116,11 @@ inline int FuzzPrefs(const uint8_t* data, size_t size) {
     Prefs::GetInt(k, -1);
     Prefs::GetString(k, "-");
   }
+  {  // another copy of the game saves one key of its own meanwhile: ours must not undo it
+    PrefStore other;
+    other.Open(path);
+    other.Set("OtherCopy", 1);
+  }
   Prefs::Set(IntKey{"Score"}, Prefs::Get(IntKey{"Score"}) + 1);
   Prefs::Flush();
   Require(Prefs::SaveProblem().empty(), "a store in a plain folder saves");
@@ -123,9 +129,10 @@ inline int FuzzPrefs(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < keys.size(); ++i) {
     std::string v;
     const bool has = Prefs::Describe(keys[i], v);
-    if (keys[i] == "Score") continue;
+    if (keys[i] == "Score" || keys[i] == "OtherCopy") continue;
     Require(has == before[i].first && v == before[i].second, "a saved store reads back unchanged");
   }
+  Require(Prefs::GetInt("OtherCopy") == 1, "a save keeps what another copy saved");
   Prefs::DeleteAll();
   Log::TakeNew();
   return 0;
