@@ -385,7 +385,8 @@ struct Runner {
     if (w.size() == 5 && w[1].text == "set") {
       if (w[3].text == "int") {
         long n;
-        if (!ParseLong(w[4].text, n)) return Error("prefs set KEY int takes a whole number");
+        // Out of an int's range is refused, never wrapped into another number.
+        if (!ParseLong(w[4].text, n) || n != long(int(n))) return Error("prefs set KEY int takes a whole number");
         Prefs::SetInt(w[2].text, int(n));
         return Status::Ok;
       }
