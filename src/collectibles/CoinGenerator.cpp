@@ -54,7 +54,7 @@ void GeneratorBase::Update() {
       if (GBS) GBS->Incriment();
     }
   }
-  if (hud->Paused || hud->GameOver || hud->Busted || hud->Level1Up || hud->Level2Up) return;
+  if (hud->RoadHalted()) return;
   CoinStateTime -= Time::deltaTime();
   MoveCoin();
   PickupTest();

@@ -146,6 +146,10 @@ void DayNightCycle::Update() {
     isNight = false;
     for (GameObject* g : LightsGO)
       if (g) g->SetActive(false);
+    // The high-performance lights were switched on as lights: switch them off the same way.
+    if (HighPerformanceMode)
+      for (Light* l : Lights)
+        if (l) l->enabled = false;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "hud/HUD.h"
+#include "menus/NewMenuScript.h"
 #include "platform/Audio.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
@@ -128,18 +129,19 @@ void Mover::Reflect(TypeBuilder<Mover>& b) { b.field("speed", &Mover::speed); }
 
 void TitleMovementScript::Start() {
   Title = GetComponent<RectTransform>();
-  tweenComplete_ = nullptr;
-  if (Component* menu = MenuScript)
-    if (menu->type()) tweenComplete_ = menu->type()->FindField("TweenComplete");
+  bobbing_ = false;
 }
 
 void TitleMovementScript::Update() {
-  Component* menu = MenuScript;
+  const NewMenuScript* menu = MenuScript.get();
   RectTransform* title = Title;
-  if (!menu || !title || !tweenComplete_) return;
-  if (!tweenComplete_->get(menu).asBool()) return;
+  if (!menu || !title || !menu->TweenComplete) return;
   Vector2 p = title->anchoredPosition();
-  p.y = std::sin(8.f * Time::timeSinceLevelLoad()) * 5.f - 200.f;
+  if (!bobbing_) {
+    restY_ = p.y;
+    bobbing_ = true;
+  }
+  p.y = restY_ + std::sin(8.f * Time::timeSinceLevelLoad()) * 5.f;
   title->setAnchoredPosition(p);
   Temp = p;
 }

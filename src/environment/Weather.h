@@ -11,6 +11,7 @@ class HUD;
 class AudioSource;
 class RectTransform;
 class Renderer;
+class NewMenuScript;
 
 class ClimateCycle : public Component {
 public:
@@ -59,8 +60,8 @@ public:
 
 class TitleMovementScript : public Component {
 public:
-  /// The main menu's controller (its `TweenComplete` flag says the opening tween is done).
-  Ref<Component> MenuScript;
+  /// The main menu's controller (its `TweenComplete` flag says the opening slide is done).
+  Ref<NewMenuScript> MenuScript;
   Ref<RectTransform> Title;
   Vector2 Temp{0};
 
@@ -69,5 +70,7 @@ public:
   static void Reflect(TypeBuilder<TitleMovementScript>& t);
 
 private:
-  const FieldInfo* tweenComplete_ = nullptr;
+  /// The title bobs about the height where its slide ended (read on the first bobbing frame).
+  float restY_ = 0;
+  bool bobbing_ = false;
 };

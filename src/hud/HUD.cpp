@@ -310,12 +310,8 @@ void HUD::SetScoreLabel(GameObject* holder, int score) {
 void HUD::GameOverByCrash() {
   SetButtonsShown(false);
   if (AdScript* ads = Ads()) ads->CheckRewardedReadyOrNot();
-  if (WorldScript && WorldScript->isRewardedAdReady) {
-    ScaleIn(VideoAdConfirmationScreen);
-  } else {
-    SetScoreLabel(ScoreTextGO, scorenew);
-    ScaleIn(GameOverByCrashUI);
-  }
+  if (WorldScript && WorldScript->isRewardedAdReady) ScaleIn(VideoAdConfirmationScreen);
+  else OpenGameOverScreen();  // no offer: the panel opens at once, with the banner of how the run ended
 }
 void HUD::GameOverByBusted() { GameOverByCrash(); }
 

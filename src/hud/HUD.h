@@ -49,6 +49,10 @@ public:
   std::string GameOverBy;
   Ref<GameObject> FBObject;
 
+  /// The stop list of everything that moves or spawns on the road: paused, over, busted or a level won
+  /// (levels 3 and 4 raise `Level1Up` with their own flag).
+  bool RoadHalted() const { return Paused || GameOver || Busted || Level1Up || Level2Up; }
+
   void Start() override;
   void Update() override;
   void OnGUI() override;

@@ -2,10 +2,14 @@
 
 #include <cmath>
 
+#include "hud/HUD.h"
 #include "platform/Physics.h"
 #include "platform/Random.h"
 
 void Dodge::Start() {
+  restRotation_ = transform().rotation();
+  GameObject* cam = MainCamera();
+  hud_ = cam ? cam->GetComponent<HUD>() : nullptr;
   rayDir = transform().TransformDirection(Vector3(0, 90, 0));
   if (!rotationRef) {
     GameObject* helper = Scenes::Active().Create(gameObject().name + " rotationRef");
@@ -15,6 +19,8 @@ void Dodge::Start() {
 }
 
 void Dodge::Update() {
+  // Traffic holds its line while the road stands still.
+  if (const HUD* hud = hud_.get(); hud && hud->RoadHalted()) return;
   Transform& tr = transform();
   const Vector3 pos = tr.position();
   // A vehicle parked beside the road (x 15 … 29) is out of play: lined up behind another parked one it
@@ -24,8 +30,8 @@ void Dodge::Update() {
   ray2 = {pos.x + 0.5f, pos.y, pos.z + 0.1f};
 
   RaycastHit h1, h2;
-  const bool hit1 = Physics::Raycast(ray1, rayDir, h1);
-  const bool hit2 = Physics::Raycast(ray2, rayDir, h2);
+  const bool hit1 = LookAhead(ray1, h1);
+  const bool hit2 = LookAhead(ray2, h2);
   if (!hit1 || !hit2) return;
   GameObject* ahead = h1.distance <= h2.distance ? h1.gameObject : h2.gameObject;
   nearHit = ahead;
@@ -46,21 +52,38 @@ void Dodge::Update() {
       xspeed = 0.03f;
       // Give up the drift when something already stands near that line.
       RaycastHit probe;
-      if (Physics::Raycast({(tx - pos.x) * 0.5f, pos.y, pos.z}, rayDir, probe, 7.f) ||
-          Physics::Raycast({tx, pos.y, pos.z}, rayDir, probe, 7.f))
+      if (LookAhead({(tx - pos.x) * 0.5f, pos.y, pos.z}, probe, 7.f) || LookAhead({tx, pos.y, pos.z}, probe, 7.f))
         tx = pos.x;
     }
   }
   resetTime -= 1;
 
   look.setPositionX(math::Lerp(look.position().x, tx, xspeed));
-  Quaternion q = tr.rotation();
   if (rotationRef) {
-    rotationRef->transform().LookAt(look.position());
-    q.y = math::Clamp(rotationRef->transform().rotation().y, -0.5f, 0.5f);
+    Transform& ref = rotationRef->transform();
+    ref.LookAt(look.position());
+    const Vector3 facing = ref.forward();
+    const float yaw = std::atan2(facing.x, facing.z) * math::kRadToDeg;
+    tr.setRotation(math::AngleAxis(math::Clamp(yaw, -kMaxYawDegrees, kMaxYawDegrees), {0, 1, 0}) * restRotation_);
   }
-  tr.setRotation(glm::normalize(q));
   tr.setPositionX(math::Lerp(pos.x, look.position().x, 0.3f));
+}
+
+bool Dodge::LookAhead(Vector3 origin, RaycastHit& hit, float maxDistance) const {
+  const Vector3 step = math::Normalized(rayDir);
+  float travelled = 0;
+  // A swerving car's nose reaches across its own rays: go on past its own colliders (a ray from inside a
+  // collider passes it by).
+  for (int pass = 0; pass < 4; ++pass) {
+    if (!Physics::Raycast(origin, rayDir, hit, maxDistance - travelled)) return false;
+    travelled += hit.distance;
+    if (hit.gameObject != &gameObject()) {
+      hit.distance = travelled;
+      return true;
+    }
+    origin = hit.point + step * 1e-3f;
+  }
+  return false;
 }
 
 void Dodge::Reflect(TypeBuilder<Dodge>& b) {

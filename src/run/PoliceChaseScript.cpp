@@ -22,7 +22,7 @@ void PoliceChaseScript::Start() {
 void PoliceChaseScript::Update() {
   const HUD* hud = HUDScript.get();
   if (!hud || !TargetScript) return;
-  if (hud->Paused || hud->GameOver || hud->Busted || hud->Level1Up || hud->Level2Up) return;
+  if (hud->RoadHalted()) return;
   ObstacleStateTime -= Time::deltaTime();
   Check();
   if (Started) MoveObstacle();

@@ -174,10 +174,12 @@ void TaxiHeroController::Update() {
   if (!WorldScript || !WorldScript->isStarted) return;
   // Pause and game over freeze the tilt only: the taxi keeps closing in on its last look target.
   if (HUDScript && !HUDScript->Paused && !HUDScript->GameOver) TiltSteps();
+  // The spin turns by the side the drift starts from, before this frame's step moves the taxi.
+  const float sideX = transform().position().x;
   const bool driven = LateralMove();
   ComputeFacing();
   if (!driven) {
-    rotateincrement += transform().position().x <= 0 ? 0.5f : -0.5f;
+    rotateincrement += sideX <= 0 ? 0.5f : -0.5f;
     transform().setRotation(math::Slerp(transform().rotation(), math::Euler(90, rotateincrement, 0), 0.1f));
   }
   StartCoroutine(CheckSpark());
