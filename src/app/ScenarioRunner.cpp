@@ -1,6 +1,8 @@
 #include "app/ScenarioRunner.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +23,9 @@
 #include "platform/Screen.h"
 
 namespace {
+
+/// Largest `screen` side: the screen's pixels must fit the capture's pixel buffer and the GL limits.
+constexpr long kMaxScreenSide = 8192;
 
 struct Word {
   std::string text;  ///< without quotes and escapes
@@ -92,10 +97,12 @@ struct Runner {
   }
   Status FrameLimit() { return Error("the frame limit of TH_FUZZ_MAX_FRAMES is reached"); }
 
+  /// A whole number that fits a long (strtol would saturate one that does not).
   static bool ParseLong(const std::string& s, long& out) {
     char* end = nullptr;
+    errno = 0;
     out = std::strtol(s.c_str(), &end, 10);
-    return !s.empty() && *end == '\0';
+    return !s.empty() && *end == '\0' && errno != ERANGE;
   }
   static bool ParseDouble(const std::string& s, double& out) {
     if (s == "nan") { out = NAN; return true; }
@@ -293,6 +300,7 @@ struct Runner {
 
   Status Load(const Word& w) {
     long index;
+    if (ParseLong(w.text, index) && index != int(index)) return Error("no scene with build index " + w.text);
     const bool ok = ParseLong(w.text, index) ? engine.LoadNow(int(index)) : engine.LoadNow(w.text);
     Collect();
     return ok ? Status::Ok : Error(engine.lastError());
@@ -385,8 +393,7 @@ struct Runner {
     if (w.size() == 5 && w[1].text == "set") {
       if (w[3].text == "int") {
         long n;
-        // Out of an int's range is refused, never wrapped into another number.
-        if (!ParseLong(w[4].text, n) || n != long(int(n))) return Error("prefs set KEY int takes a whole number");
+        if (!ParseLong(w[4].text, n) || n != int(n)) return Error("prefs set KEY int takes a whole number of 32 bits");
         Prefs::SetInt(w[2].text, int(n));
         return Status::Ok;
       }
@@ -403,11 +410,13 @@ struct Runner {
     if (c == "seed" && w.size() == 2 && ParseLong(w[1].text, n)) { Random::Seed(uint64_t(n)); return Status::Ok; }
     if (c == "screen" && w.size() == 3) {
       long h;
-      if (!ParseLong(w[1].text, n) || !ParseLong(w[2].text, h) || n < 1 || h < 1) return Error("screen W H");
+      if (!ParseLong(w[1].text, n) || !ParseLong(w[2].text, h) || n < 1 || h < 1 || n > kMaxScreenSide ||
+          h > kMaxScreenSide)
+        return Error("screen W H: whole numbers from 1 to " + std::to_string(kMaxScreenSide));
       Screen::SetSize(int(n), int(h));
       return Status::Ok;
     }
-    if (c == "dt" && w.size() == 2 && ParseDouble(w[1].text, d) && d >= 0 && std::isfinite(d)) {
+    if (c == "dt" && w.size() == 2 && ParseDouble(w[1].text, d) && d >= 0 && d <= FLT_MAX) {
       backend.frameTime = float(d);
       return Status::Ok;
     }
@@ -575,6 +584,11 @@ int RunScenario(Engine& engine, HeadlessBackend& backend, const std::string& pat
     std::fflush(stdout);
     if (s == Status::Fail) return 1;
     if (s == Status::Error) return 2;
+  }
+  // A folder opens but cannot be read; a read error ends the lines early: neither is an empty script.
+  if (in->bad()) {
+    std::printf("ERROR line %d: cannot read %s\n", r.line, path.c_str());
+    return 2;
   }
   return 0;
 }

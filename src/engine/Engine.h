@@ -51,6 +51,9 @@ public:
 
 class Engine {
 public:
+  /// Physics steps one frame may catch up (0.2 s of play); the time beyond them is dropped.
+  static constexpr int kMaxPhysicsSteps = 10;
+
   Engine();
   ~Engine();
   static Engine& Get();

@@ -47,9 +47,10 @@ public:
     if (Ads::Network() == ads_.get()) Ads::SetNetwork(nullptr);
     if (GameServices::Backend() == &services_) GameServices::SetBackend(nullptr);
     GameServices::Reset();
-    // Stop the worker first, then drop what it and the services posted, so that nothing of this engine runs
+    // Stop the workers first, then drop what they and the services posted, so that nothing of this engine runs
     // in a later one.
     ads_.reset();
+    services_.StopWriter();
     MainThread::Clear();
   }
   const char* name() const override { return "services"; }
