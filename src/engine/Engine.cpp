@@ -35,11 +35,13 @@ void ForEachTicking(Scene& scene, uint32_t hook, Fn&& fn) {
 }  // namespace
 
 void Backend::CaptureScreen(Texture& into) { into.Resize(Screen::width(), Screen::height()); }
+void Backend::SetScreenSize(int width, int height) { Screen::SetSize(width, height); }
 
 /// The headless stand-in until a backend is set.
 class NullBackend : public Backend {
   bool PollInput() override { return true; }
   float FrameTime() override { return 1.f / 60.f; }
+  void SetFrameTime(float) override {}
 };
 
 Engine::Engine() : backend_(std::make_unique<NullBackend>()), scene_(std::make_unique<Scene>()) { g_engine = this; }
