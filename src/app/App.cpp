@@ -129,7 +129,17 @@ void PrintDemoReport(Engine& engine, const Autopilot& pilot, long frames) {
   std::string v;
   for (const char* key : {"GameOverBy", "CurrentGameLevel", "Score", "AutoModeScore", "TaxiModeScore"})
     if (Prefs::Describe(key, v)) std::printf("  saved %s = %s\n", key, v.c_str());
+  Prefs::Flush();  // the report tells whether the last save reached the disk
+  if (!Prefs::SaveProblem().empty()) std::printf("  progress NOT saved: %s\n", Prefs::SaveProblem().c_str());
 }
+
+/// Exit waits for the last save, whichever way the run ends.
+struct SaveOnExit {
+  SaveOnExit() = default;
+  SaveOnExit(const SaveOnExit&) = delete;
+  SaveOnExit& operator=(const SaveOnExit&) = delete;
+  ~SaveOnExit() { Prefs::Flush(); }
+};
 
 }  // namespace
 
@@ -143,6 +153,7 @@ int RunApp(const AppOptions& o) {
   RegisterAllTypes();
   const std::string prefsPath = o.prefs.empty() ? DefaultPrefsPath() : o.prefs;
   Prefs::Open(prefsPath);
+  const SaveOnExit saveOnExit;  // declared before the engine, so it runs after the scene is gone
   // The local leaderboard lives beside the preference file unless a setting says otherwise.
   if (Settings::Get("services.db_path").empty()) {
     const size_t slash = prefsPath.find_last_of('/');
@@ -196,7 +207,10 @@ int RunApp(const AppOptions& o) {
       std::fprintf(stderr, "tilt-highway: no window can be opened: %s (--headless runs without one)\n", why.c_str());
       return 1;
     }
-    window->onFocusLost = PauseRunOnFocusLoss;
+    window->onFocusLost = [] {
+      Prefs::SaveSoon();
+      PauseRunOnFocusLoss();
+    };
     engine.SetBackend(std::move(window));
     audio::EnableDevice(true);  // silent but running when there is no device
     Clipboard::SetSink([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });

@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "EngineFixture.h"
+#include "StoreFiles.h"
 #include "engine/SceneFile.h"
 #include "engine/SceneLoader.h"
 #include "platform/Describe.h"
@@ -153,19 +154,19 @@ TEST(SceneFileTest, APrefabInstanceAmongChildrenStartsFromThePrefab) {
 
 TEST(PrefsTest, ADamagedFileIsSetAsideAndTheBackupKeepsTheLastSave) {
   const std::string path = testing::TempDir() + "/prefs_damaged.json";
-  std::remove(path.c_str());
-  std::remove((path + ".bak").c_str());
+  RemoveStoreFiles(path);
   Prefs::Open(path);
   Prefs::SetInt("Score", 42);
   Prefs::SetString("GameOverBy", "LevelUp");
-  Prefs::SaveIfChanged();
+  Prefs::Flush();
   // Truncate the main file as a crash of the disk would.
   { std::ofstream(path, std::ios::trunc) << "{\"format\": \"tilt-highway-prefs\", \"bo"; }
   Prefs::Open(path);
   EXPECT_EQ(Prefs::GetInt("Score"), 42);  // nothing saved before the damage is lost
   EXPECT_EQ(Prefs::GetString("GameOverBy"), "LevelUp");
-  EXPECT_TRUE(std::ifstream(path + ".damaged").good());
+  EXPECT_TRUE(std::ifstream(path + ".damaged.1").good());
   // Both copies garbled: defaults, and the game goes on.
+  Prefs::Flush();  // (the main file restored from the backup)
   { std::ofstream(path, std::ios::trunc) << "garbage"; }
   { std::ofstream(path + ".bak", std::ios::trunc) << "more garbage"; }
   Prefs::Open(path);
@@ -175,31 +176,33 @@ TEST(PrefsTest, ADamagedFileIsSetAsideAndTheBackupKeepsTheLastSave) {
 
 TEST(PrefsTest, WritingTheSameValueIsNoChange) {
   const std::string path = testing::TempDir() + "/prefs_same.json";
+  RemoveStoreFiles(path);
   Prefs::Open(path);
   Prefs::SetInt("Movement Count", 1);
-  Prefs::SaveIfChanged();
+  Prefs::Flush();
   std::remove(path.c_str());
   Prefs::SetInt("Movement Count", 1);  // unchanged: no file is written
-  Prefs::SaveIfChanged();
+  Prefs::Flush();
   EXPECT_FALSE(std::ifstream(path).good());
   Prefs::SetInt("Movement Count", 2);
-  Prefs::SaveIfChanged();
+  Prefs::Flush();
   EXPECT_TRUE(std::ifstream(path).good());
 }
 
-TEST(PrefsTest, AWronglyTypedKeyMarksTheFileDamaged) {
+TEST(PrefsTest, AWronglyTypedKeyIsLeftOutAlone) {
   RegisterAllTypes();  // declares "Score" as an integer key
   const std::string path = testing::TempDir() + "/prefs_typed.json";
-  std::remove((path + ".bak").c_str());
+  RemoveStoreFiles(path);
   Prefs::Open(path);
-  Prefs::DeleteAll();
   Prefs::SetString("Score", "high");  // the wrong type, as a hand-edited file would hold it
-  Prefs::SaveIfChanged();
+  Prefs::SetInt("CurrentGameLevel", 5);
+  Prefs::Flush();
   std::remove((path + ".bak").c_str());
   Log::TakeNew();
   Prefs::Open(path);
   EXPECT_FALSE(Prefs::HasKey("Score"));
+  EXPECT_EQ(Prefs::GetInt("CurrentGameLevel"), 5);  // the rest of the file stands
   bool logged = false;
-  for (const std::string& l : Log::TakeNew()) logged |= l.find("damaged") != std::string::npos;
+  for (const std::string& l : Log::TakeNew()) logged |= l.find("\"Score\" holds a string") != std::string::npos;
   EXPECT_TRUE(logged);
 }
