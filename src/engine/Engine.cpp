@@ -33,7 +33,7 @@ void ForEachTicking(Scene& scene, uint32_t hook, Fn&& fn) {
 }
 }  // namespace
 
-void Backend::CaptureScreen(Texture& into) { into.Resize(Screen::width(), Screen::height()); }
+void Backend::CaptureScreen(Texture& into) { into.Resize(Screen::windowWidth(), Screen::windowHeight()); }
 
 /// The headless stand-in until a backend is set.
 class NullBackend : public Backend {

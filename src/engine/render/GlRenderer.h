@@ -34,7 +34,7 @@ public:
   /// Clears and draws the 3D scene into a `width` × `height` viewport. `dt` advances the particles
   /// (0 redraws the same frame).
   void DrawScene(Scene& scene, int width, int height, float dt);
-  /// Draws the 2D layer over whatever is on screen.
+  /// Draws the 2D layer (in safe-area pixels) over whatever is on screen.
   void DrawOverlay(const DrawList& list, int width, int height);
   /// Copies the current back buffer into `into` (rows bottom-up, opaque).
   void ReadPixels(Texture& into, int width, int height);
@@ -50,6 +50,8 @@ public:
   const Stats& stats() const { return stats_; }
 
 private:
+  /// Clip-space transform from the safe area's frame to the whole window's.
+  static Matrix4 SafeAreaToWindow();
   struct Program;
   struct GpuTexture;
   struct GpuMesh;

@@ -199,7 +199,8 @@ void SdlBackend::UpdateSize() {
 }
 
 Vector2 SdlBackend::ToScreen(float x, float y) const {
-  return {x * float(width_) / float(windowW_), y * float(height_) / float(windowH_)};
+  // Window points to drawable pixels, then into the safe area the game counts in.
+  return Screen::WindowToScreenPoint({x * float(width_) / float(windowW_), y * float(height_) / float(windowH_)});
 }
 
 void SdlBackend::OpenController(int deviceIndex) {
@@ -254,7 +255,7 @@ bool SdlBackend::PollInput() {
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
       case SDL_FINGERMOTION: {
-        const Vector2 p{math::Clamp01(e.tfinger.x) * float(width_), math::Clamp01(e.tfinger.y) * float(height_)};
+        const Vector2 p = Screen::WindowToScreenPoint({math::Clamp01(e.tfinger.x) * float(width_), math::Clamp01(e.tfinger.y) * float(height_)});
         in.pointer = p;
         if (e.type == SDL_FINGERMOTION) break;
         in.pointerHeld = e.type == SDL_FINGERDOWN;
@@ -308,7 +309,7 @@ void SdlBackend::UpdateTilt() {
     if (std::abs(stick) > 0.15f) target = math::Clamp((stick - std::copysign(0.15f, stick)) / 0.85f, -1.f, 1.f);
   }
   if (mouseSteering_ && target == 0) {
-    const float x = in.pointer.x / float(width_) * 2 - 1;
+    const float x = in.pointer.x / float(Screen::width()) * 2 - 1;
     target = math::Clamp(x * 1.5f, -1.f, 1.f);
   }
   // Ease toward the target so that a key press tilts like a wrist would, not in one step.
