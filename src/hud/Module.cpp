@@ -1,5 +1,6 @@
 #include "app/Modules.h"
 #include "hud/HUD.h"
+#include "hud/MeterCount.h"
 #include "hud/ShareScore.h"
 #include "platform/Ui.h"
 #include "run/World.h"
@@ -113,4 +114,5 @@ void ShareScore::Reflect(TypeBuilder<ShareScore>& t) {
 void RegisterHudTypes() {
   RegisterClass<HUD>("HUD");
   RegisterClass<ShareScore>("ShareScore");
+  RegisterClass<MeterCount>("MeterCount");
 }

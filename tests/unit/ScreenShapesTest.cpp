@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "EngineFixture.h"
+#include "bars/GUIBar.h"
 #include "engine/DrawList.h"
 #include "engine/gui/Draw2D.h"
 #include "engine/gui/GuiPass.h"
@@ -97,6 +98,22 @@ protected:
     return out;
   }
 
+  /// The HUD's gradient bar sits in the middle of the screen's width, inside it.
+  void ExpectGradientBarCentred(const Rect& screen, const std::string& where) {
+    const GameObject* go = WithComponent("GUIBar");
+    const GUIBar* bar = go ? go->GetComponent<GUIBar>() : nullptr;
+    if (!bar || !bar->isActiveAndEnabled() || !bar->Foreground) return;
+    const DrawList& list = DrawList::Get();
+    for (size_t i = 0; i < list.size(); ++i) {
+      const Rect r = Bounds(list[i].corners);
+      // The meters share the frame picture, standing upright; the bar lies along the top.
+      if (list[i].texture != bar->Foreground || r.width < r.height) continue;
+      EXPECT_TRUE(Inside(screen, r)) << where << ": gradient bar at " << Describe(r);
+      EXPECT_NEAR(r.x + r.width * 0.5f, screen.width * 0.5f, 2) << where << ": gradient bar at " << Describe(r);
+      return;
+    }
+  }
+
   /// Every glyph drawn lies on the screen and inside its own clip (no text is cut).
   void ExpectNoTextCut(const Rect& screen, const std::string& where) {
     std::vector<GlyphQuad> glyphs;
@@ -164,6 +181,7 @@ TEST_F(ScreenShapesTest, EveryButtonInsideTheSafeAreaAtEverySize) {
         EXPECT_TRUE(Inside(screen, r)) << where << ": GUI button at " << Describe(r);
       EXPECT_FALSE(retained.empty() && gui::buttonsDrawn().empty()) << where << ": no button to press";
       ExpectNoTextCut(screen, where);
+      ExpectGradientBarCentred(screen, where);
     }
   }
 }
