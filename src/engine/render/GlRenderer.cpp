@@ -1089,8 +1089,7 @@ void GlRenderer::AddTextQuads(const TextItem& item) {
   font.BreakLines(tm.text, size, 0, lines_);
   float bw = 0;
   for (const Font::Line& l : lines_) bw = std::max(bw, l.width);
-  const float lineHeight = font.LineHeight(size), ascent = font.Ascent(size);
-  const float bh = lineHeight * float(lines_.size());
+  const float bh = font.LineHeight(size) * float(lines_.size());
   const std::string& a = tm.anchor;
   const int row = a.rfind("Upper", 0) == 0 ? 0 : a.rfind("Lower", 0) == 0 ? 2 : 1;
   const int col = a.find("Left") != std::string::npos ? 0 : a.find("Right") != std::string::npos ? 2 : 1;
@@ -1098,14 +1097,30 @@ void GlRenderer::AddTextQuads(const TextItem& item) {
   const float ox = -bw * 0.5f * float(col), oy = -bh * 0.5f * float(row);
   const Color c(tm.color.r * item.tint.r, tm.color.g * item.tint.g, tm.color.b * item.tint.b, tm.color.a * item.tint.a);
   if (c.a <= 0.002f) return;
-  const uint8_t rgba[4] = {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
   // Layout runs x right, y down; the object's x-y plane has y up.
   auto world = [&](float x, float y) { return Vector3(item.model * Vector4((ox + x) * scale, -(oy + y) * scale, 0, 1)); };
-  const std::string_view text = tm.text;
+  const Color& rim = tm.outlineColor;
+  const float rimAlpha = rim.a * c.a;
+  // The rim: the letters drawn dark at eight offsets around their place, before the letters themselves.
+  const float r = size * 0.09f;
+  const Vector2 rimOffsets[8] = {{-r, 0}, {r, 0}, {0, -r}, {0, r}, {-0.7f * r, -0.7f * r}, {0.7f * r, -0.7f * r},
+                                 {-0.7f * r, 0.7f * r}, {0.7f * r, 0.7f * r}};
+  if (rimAlpha > 0.002f) {
+    const uint8_t dark[4] = {Byte(rim.r), Byte(rim.g), Byte(rim.b), Byte(rimAlpha)};
+    for (const Vector2& o : rimOffsets) AddTextGlyphs(tm.text, font, size, bw, align, o, world, dark);
+  }
+  const uint8_t rgba[4] = {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+  AddTextGlyphs(tm.text, font, size, bw, align, Vector2(0), world, rgba);
+}
+
+template <class World>
+void GlRenderer::AddTextGlyphs(std::string_view text, const Font& font, float size, float bw, int align, Vector2 offset,
+                               const World& world, const uint8_t rgba[4]) {
+  const float lineHeight = font.LineHeight(size), ascent = font.Ascent(size);
   for (size_t li = 0; li < lines_.size(); ++li) {
     const Font::Line& line = lines_[li];
-    float pen = (bw - line.width) * 0.5f * float(align);
-    const float baseline = float(li) * lineHeight + ascent;
+    float pen = (bw - line.width) * 0.5f * float(align) + offset.x;
+    const float baseline = float(li) * lineHeight + ascent + offset.y;
     for (size_t i = line.begin; i < line.end;) {
       const uint32_t cp = Font::NextCodepoint(text, i);
       Font::Placed g;

@@ -8,6 +8,7 @@
 /// once (again when their revision changes) and let go when they have not been drawn for a while.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Math.h"
@@ -77,6 +78,10 @@ private:
   void DrawParticles(const Camera& cam);
   struct TextItem;
   void AddTextQuads(const TextItem& item);
+  /// The glyphs of the broken lines in `lines_`, moved by `offset` font pixels, in one colour.
+  template <class World>
+  void AddTextGlyphs(std::string_view text, const Font& font, float size, float bw, int align, Vector2 offset,
+                     const World& world, const uint8_t rgba[4]);
   void Evict();
 
   /// A program from shader sources, or null with `error` set.

@@ -174,6 +174,7 @@ void SdlBackend::Configure() {
       accelerometer_ = SDL_SensorOpen(i);
       break;
     }
+  Input::state().tiltSensor = accelerometer_ != nullptr;
   nextFrame_ = SDL_GetPerformanceCounter();
 }
 
