@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include "engine/SceneFile.h"
 #include "engine/SceneLoader.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "platform/Font.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Settings.h"
@@ -58,7 +60,8 @@ inline void WriteFile(const std::string& path, const uint8_t* data, size_t size)
 /// Settings and classes as the game has them at start, once per process.
 inline void SetUpGame() {
   static const bool done = [] {
-    Settings::LoadFile(AssetDir() + "/settings.json");
+    std::string error;
+    Require(Settings::LoadFile(AssetDir() + "/settings.json", error), "the settings file loads");
     Settings::Set("services.db_path", ":memory:");
     RegisterAllTypes();
     return true;
@@ -165,6 +168,30 @@ inline int FuzzScenario(const uint8_t* data, size_t size) {
   Prefs::DeleteAll();
   Prefs::SaveIfChanged();
   Log::TakeNew();
+  return 0;
+}
+
+/// The font loader: any file loads or is refused with a reason, and a face that loads measures and places
+/// glyphs inside its atlas at any size.
+inline int FuzzFont(const uint8_t* data, size_t size) {
+  const std::string path = TempDir() + "/font.ttf";
+  WriteFile(path, data, size);
+  std::string why;
+  const std::unique_ptr<Font> font = Font::LoadFile(path.c_str(), "Fuzz", why);
+  if (!font) {
+    Require(!why.empty(), "a refused font says why");
+    return 0;
+  }
+  Require(font->LineHeight(1) > 0 && std::isfinite(font->LineHeight(1)), "a face has a line height");
+  Font::Placed g;
+  for (float px : {7.f, 18.f, 40.f, 90.f}) {
+    const Vector2 m = font->Measure("Tilt Highway \xe2\x82\xac 1,450\nW\xc3\xa9g", px, 120);
+    Require(std::isfinite(m.x) && std::isfinite(m.y), "a text measures to finite sizes");
+    for (uint32_t cp : {uint32_t('A'), uint32_t('g'), uint32_t('B'), uint32_t(0x20AC), uint32_t(0x4E2D)})
+      if (font->Place(cp, px, g))
+        Require(g.u0 >= 0 && g.u0 <= g.u1 && g.u1 <= 1 && g.v0 >= 0 && g.v0 <= g.v1 && g.v1 <= 1,
+                "a glyph lies inside the atlas");
+  }
   return 0;
 }
 

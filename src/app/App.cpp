@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <cstdio>
+#include <cstring>
 
 #include "app/Autopilot.h"
 #include "app/ConsolePath.h"
@@ -33,11 +34,45 @@ std::string DefaultPrefsPath() {
   return path;
 }
 
-bool LoadStartScene(Engine& engine, const std::string& scene) {
-  if (scene.empty()) return engine.LoadNow(0);
-  char* end = nullptr;
-  const long index = std::strtol(scene.c_str(), &end, 10);
-  return *end == '\0' ? engine.LoadNow(int(index)) : engine.LoadNow(scene);
+/// Loads the scene of --scene: a build index (the first scene when empty) or a name. An index too long for an
+/// int names no scene, so "4294967299" is an error rather than scene 3.
+bool LoadStartScene(Engine& engine, const std::string& scene, std::string& error) {
+  const bool index = scene.find_first_not_of("0123456789") == std::string::npos;
+  if (index && scene.size() > 9) {
+    error = "no scene with build index " + scene;
+    return false;
+  }
+  const bool ok = index ? engine.LoadNow(scene.empty() ? 0 : std::stoi(scene)) : engine.LoadNow(scene);
+  if (!ok) error = engine.lastError();
+  return ok;
+}
+
+/// Reads assets/settings.json, then the --set overrides, each of a key the file names; false with `error`.
+bool LoadSettings(const std::vector<std::string>& overrides, std::string& error) {
+  if (!Settings::LoadFile(AssetDir() + "/settings.json", error)) return false;
+  for (const std::string& kv : overrides) {
+    const size_t eq = kv.find('=');
+    if (eq == std::string::npos) {
+      error = "--set " + kv + ": expected key=value";
+      return false;
+    }
+    if (!Settings::Known(kv.substr(0, eq))) {
+      error = "--set " + kv + ": unknown setting \"" + kv.substr(0, eq) + "\" (the settings are those of " +
+              AssetDir() + "/settings.json)";
+      return false;
+    }
+    Settings::Set(kv.substr(0, eq), kv.substr(eq + 1));
+  }
+  return true;
+}
+
+/// True when SDL, finding no display, fell back to a driver that shows nothing although nobody asked for it
+/// (SDL_VIDEODRIVER=offscreen asks, for tests and recordings).
+bool InvisibleByAccident() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  const bool invisible = driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  return invisible && !(asked && std::strstr(asked, driver));
 }
 
 /// A run that loses the window's focus pauses as the pause button would (the menus have nothing to pause).
@@ -77,10 +112,10 @@ void PrintDemoReport(Engine& engine, const Autopilot& pilot, long frames) {
 
 int RunApp(const AppOptions& o) {
   Log::SetEcho(o.verbose);
-  Settings::LoadFile(AssetDir() + "/settings.json");
-  for (const std::string& kv : o.settings) {
-    const size_t eq = kv.find('=');
-    if (eq != std::string::npos) Settings::Set(kv.substr(0, eq), kv.substr(eq + 1));
+  std::string error;
+  if (!LoadSettings(o.settings, error)) {
+    std::fprintf(stderr, "tilt-highway: %s\n", error.c_str());
+    return 2;
   }
   RegisterAllTypes();
   const std::string prefsPath = o.prefs.empty() ? DefaultPrefsPath() : o.prefs;
@@ -100,32 +135,39 @@ int RunApp(const AppOptions& o) {
   engine.AddSystem(std::move(pilot));
   if (o.reportObjects) engine.AddSystem(std::make_unique<ObjectCensus>());
   DevHooks::Get().autopilot = [autopilot](bool on) { autopilot->enabled = on; };
-  auto headless = std::make_unique<HeadlessBackend>();
-  HeadlessBackend* backend = headless.get();
-  engine.SetBackend(std::move(headless));
+  engine.SetBackend(std::make_unique<HeadlessBackend>());
 
   InstallScreenshotHook();
   ScreenCapture::SetSource([&engine](Texture& into) { engine.backend().CaptureScreen(into); });
-  if (!o.script.empty()) return RunScenario(engine, *backend, o.script);
 
-  // The window, unless asked to run headless; without a video device the game runs headless.
-  if (!o.headless) {
+  // The window, unless asked to run headless (a script runs headless unless a window is asked for). Without
+  // a video device the game stops: a game nobody can see, running until it is killed, helps no one
+  // (--headless runs it on purpose).
+  const bool wantWindow = !o.headless && (o.script.empty() || o.windowed || o.fullscreen);
+  if (wantWindow) {
     SdlBackend::Options wo;
     wo.fullscreen = o.fullscreen && !o.windowed;
     wo.width = SdlBackend::SettingInt("video.width", wo.width, 64, 8192);
     wo.height = SdlBackend::SettingInt("video.height", wo.height, 64, 8192);
     std::string why;
-    if (auto window = SdlBackend::Create(wo, why)) {
-      window->onFocusLost = PauseRunOnFocusLoss;
-      engine.SetBackend(std::move(window));
-      audio::EnableDevice(true);  // silent but running when there is no device
-      Clipboard::SetSink([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
+    auto window = SdlBackend::Create(wo, why);
+    if (window && InvisibleByAccident()) {
+      why = std::string("there is no display, only SDL's \"") + SDL_GetCurrentVideoDriver() + "\" video driver";
+      window.reset();
     }
-    else std::fprintf(stderr, "tilt-highway: %s; running without a window\n", why.c_str());
+    if (!window) {
+      std::fprintf(stderr, "tilt-highway: no window can be opened: %s (--headless runs without one)\n", why.c_str());
+      return 1;
+    }
+    window->onFocusLost = PauseRunOnFocusLoss;
+    engine.SetBackend(std::move(window));
+    audio::EnableDevice(true);  // silent but running when there is no device
+    Clipboard::SetSink([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
   }
+  if (!o.script.empty()) return RunScenario(engine, engine.backend(), o.script);
 
-  if (!LoadStartScene(engine, o.scene)) {
-    std::fprintf(stderr, "tilt-highway: %s\n", engine.lastError().c_str());
+  if (!LoadStartScene(engine, o.scene, error)) {
+    std::fprintf(stderr, "tilt-highway: %s\n", error.c_str());
     return 2;
   }
   long frames = 0;

@@ -1,6 +1,8 @@
 #include "app/ScenarioRunner.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +13,6 @@
 #include "app/ConsolePath.h"
 #include "engine/DevHooks.h"
 #include "engine/Engine.h"
-#include "engine/headless/HeadlessBackend.h"
 #include "platform/Describe.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -21,6 +22,9 @@
 #include "platform/Screen.h"
 
 namespace {
+
+/// Largest `screen` side: the screen's pixels must fit the capture's pixel buffer and the GL limits.
+constexpr long kMaxScreenSide = 8192;
 
 struct Word {
   std::string text;  ///< without quotes and escapes
@@ -60,12 +64,13 @@ enum class Status { Ok, Fail, Error };
 
 struct Runner {
   Engine& engine;
-  HeadlessBackend& backend;
+  Backend& backend;
   int line = 0;
   std::string command;
   std::vector<std::string> logLines;  // written since the previous `log`
   bool autopilot = false;
   long framesLeft = -1;  // frames the script may still run; -1: no limit (see RunScenario)
+  bool quit = false;     // the window was closed: the script ends
 
   Status Error(const std::string& why) {
     std::printf("ERROR line %d: %s\n", line, why.c_str());
@@ -85,17 +90,24 @@ struct Runner {
   bool RunFrame() {
     if (framesLeft == 0) return false;
     if (framesLeft > 0) --framesLeft;
-    engine.backend().PollInput();
+    if (!backend.PollInput()) {  // the player closed the window
+      quit = true;
+      return false;
+    }
     engine.Frame(backend.FrameTime());
     Collect();
     return true;
   }
-  Status FrameLimit() { return Error("the frame limit of TH_FUZZ_MAX_FRAMES is reached"); }
+  Status FrameLimit() {
+    return Error(quit ? "the window was closed" : "the frame limit of TH_FUZZ_MAX_FRAMES is reached");
+  }
 
+  /// A whole number that fits a long (strtol would saturate one that does not).
   static bool ParseLong(const std::string& s, long& out) {
     char* end = nullptr;
+    errno = 0;
     out = std::strtol(s.c_str(), &end, 10);
-    return !s.empty() && *end == '\0';
+    return !s.empty() && *end == '\0' && errno != ERANGE;
   }
   static bool ParseDouble(const std::string& s, double& out) {
     if (s == "nan") { out = NAN; return true; }
@@ -293,6 +305,7 @@ struct Runner {
 
   Status Load(const Word& w) {
     long index;
+    if (ParseLong(w.text, index) && index != int(index)) return Error("no scene with build index " + w.text);
     const bool ok = ParseLong(w.text, index) ? engine.LoadNow(int(index)) : engine.LoadNow(w.text);
     Collect();
     return ok ? Status::Ok : Error(engine.lastError());
@@ -385,7 +398,7 @@ struct Runner {
     if (w.size() == 5 && w[1].text == "set") {
       if (w[3].text == "int") {
         long n;
-        if (!ParseLong(w[4].text, n)) return Error("prefs set KEY int takes a whole number");
+        if (!ParseLong(w[4].text, n) || n != int(n)) return Error("prefs set KEY int takes a whole number of 32 bits");
         Prefs::SetInt(w[2].text, int(n));
         return Status::Ok;
       }
@@ -402,12 +415,14 @@ struct Runner {
     if (c == "seed" && w.size() == 2 && ParseLong(w[1].text, n)) { Random::Seed(uint64_t(n)); return Status::Ok; }
     if (c == "screen" && w.size() == 3) {
       long h;
-      if (!ParseLong(w[1].text, n) || !ParseLong(w[2].text, h) || n < 1 || h < 1) return Error("screen W H");
-      Screen::SetSize(int(n), int(h));
+      if (!ParseLong(w[1].text, n) || !ParseLong(w[2].text, h) || n < 1 || h < 1 || n > kMaxScreenSide ||
+          h > kMaxScreenSide)
+        return Error("screen W H: whole numbers from 1 to " + std::to_string(kMaxScreenSide));
+      backend.SetScreenSize(int(n), int(h));
       return Status::Ok;
     }
-    if (c == "dt" && w.size() == 2 && ParseDouble(w[1].text, d) && d >= 0 && std::isfinite(d)) {
-      backend.frameTime = float(d);
+    if (c == "dt" && w.size() == 2 && ParseDouble(w[1].text, d) && d >= 0 && d <= FLT_MAX) {
+      backend.SetFrameTime(float(d));
       return Status::Ok;
     }
     if (c == "prefs") return Prefs_(w);
@@ -430,6 +445,12 @@ struct Runner {
       return Status::Ok;
     }
     if (c == "back" && w.size() == 1) { Input::state().backDown = true; return Status::Ok; }
+    if (c == "key" && w.size() == 3 && (w[1].text == "down" || w[1].text == "up")) {
+      const auto key = Input::KeyNamed(w[2].text);
+      if (!key) return Error("key down|up left|right|a|d|escape");
+      Input::SetKey(*key, w[1].text == "down");
+      return Status::Ok;
+    }
     if (c == "tap" && w.size() == 3) {
       double x, y;
       if (!ParseDouble(w[1].text, x) || !ParseDouble(w[2].text, y)) return Error("tap X Y");
@@ -544,7 +565,7 @@ struct Runner {
 
 }  // namespace
 
-int RunScenario(Engine& engine, HeadlessBackend& backend, const std::string& path) {
+int RunScenario(Engine& engine, Backend& backend, const std::string& path) {
   std::ifstream file;
   std::istream* in = &std::cin;
   if (path != "-") {
@@ -576,6 +597,11 @@ int RunScenario(Engine& engine, HeadlessBackend& backend, const std::string& pat
     std::fflush(stdout);
     if (s == Status::Fail) return 1;
     if (s == Status::Error) return 2;
+  }
+  // A folder opens but cannot be read; a read error ends the lines early: neither is an empty script.
+  if (in->bad()) {
+    std::printf("ERROR line %d: cannot read %s\n", r.line, path.c_str());
+    return 2;
   }
   return 0;
 }

@@ -1,7 +1,23 @@
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <climits>
 #include <cstdio>
+#include <string>
 
 #include "app/App.h"
+
+namespace {
+/// A count or seed: digits only, within a long (the converter alone would take -5 or saturate 1e20).
+const CLI::Validator kWholeNumber(
+    [](std::string& s) {
+      long v = 0;
+      const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+      if (s.empty() || s[0] == '-' || ec != std::errc() || end != s.data() + s.size())
+        return std::string("must be a whole number from 0 to ") + std::to_string(LONG_MAX);
+      return std::string();
+    },
+    "N");
+}  // namespace
 
 int main(int argc, char** argv) {
   AppOptions o;
@@ -9,8 +25,8 @@ int main(int argc, char** argv) {
   cli.add_flag("--headless", o.headless, "run without a window (fixed frame time, frames back to back)");
   cli.add_option("--script", o.script, "follow a scenario script (FILE, or - for standard input)");
   cli.add_option("--scene", o.scene, "start in this scene (build index or name)");
-  cli.add_option("--seed", o.seed, "seed of the random generator");
-  cli.add_option("--frames", o.frames, "exit after this many frames");
+  cli.add_option("--seed", o.seed, "seed of the random generator")->check(kWholeNumber);
+  cli.add_option("--frames", o.frames, "exit after this many frames")->check(kWholeNumber);
   cli.add_option("--prefs", o.prefs, "preference file to use instead of the user's data folder");
   cli.add_option("--screenshot", o.screenshot, "write the last frame to this PNG file on exit");
   cli.add_option("--set", o.settings, "override a setting (key=value)");

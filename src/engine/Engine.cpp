@@ -1,6 +1,7 @@
 #include "engine/Engine.h"
 
 #include "engine/DrawList.h"
+#include "engine/LoadErrorScreen.h"
 #include "engine/SceneFile.h"
 #include "engine/SceneLoader.h"
 #include "platform/Input.h"
@@ -34,11 +35,13 @@ void ForEachTicking(Scene& scene, uint32_t hook, Fn&& fn) {
 }  // namespace
 
 void Backend::CaptureScreen(Texture& into) { into.Resize(Screen::windowWidth(), Screen::windowHeight()); }
+void Backend::SetScreenSize(int width, int height) { Screen::SetSize(width, height); }
 
 /// The headless stand-in until a backend is set.
 class NullBackend : public Backend {
   bool PollInput() override { return true; }
   float FrameTime() override { return 1.f / 60.f; }
+  void SetFrameTime(float) override {}
 };
 
 Engine::Engine() : backend_(std::make_unique<NullBackend>()), scene_(std::make_unique<Scene>()) { g_engine = this; }
@@ -137,9 +140,14 @@ void Engine::Frame(float dt) {
   DrawList::Get().Clear();
   for (auto& s : systems_) s->BeginFrame(*scene_);
 
-  // 2. Physics: as many fixed steps as the scaled time has covered.
+  // 2. Physics: as many fixed steps as the scaled time has covered, at most kMaxPhysicsSteps; a longer frame
+  // (a stall, a debugger, a huge frame time) drops the rest, so that no frame time can stall the loop.
   physicsAccumulator_ += time.deltaTime;
-  while (physicsAccumulator_ >= Time::fixedDeltaTime - 1e-7) {
+  for (int step = 0; physicsAccumulator_ >= Time::fixedDeltaTime - 1e-7; ++step) {
+    if (step == kMaxPhysicsSteps) {
+      physicsAccumulator_ = 0;
+      break;
+    }
     physicsAccumulator_ -= Time::fixedDeltaTime;
     ForEachTicking(*scene_, kHookFixedUpdate, [](Component& c) { c.FixedUpdate(); });
     for (auto& s : systems_) s->FixedStep(*scene_, Time::fixedDeltaTime);
@@ -170,7 +178,11 @@ void Engine::Frame(float dt) {
     pendingIndex_.reset();
     pendingName_.reset();
     const bool ok = index ? LoadNow(*index) : LoadNow(*name);
-    if (!ok) Log::Write("Scene load failed: " + lastError_);
+    if (!ok) {
+      Log::Write("Scene load failed: " + lastError_);
+      // The scene that asked would ask again every frame: the player gets the reason and a way back instead.
+      if (auto screen = BuildLoadErrorScene(lastError_)) Replace(std::move(screen));
+    }
   }
   Prefs::SaveIfChanged();
   backend_->Present();

@@ -39,6 +39,10 @@ public:
   virtual bool PollInput() = 0;
   /// Seconds of real time the next frame stands for.
   virtual float FrameTime() = 0;
+  /// The frame time of the following frames (the console's `dt`).
+  virtual void SetFrameTime(float seconds) = 0;
+  /// The screen's size in pixels (the console's `screen`): a window is resized to it.
+  virtual void SetScreenSize(int width, int height);
   /// Draws the 3D scene and the retained UI (step 5).
   virtual void Draw(Scene&) {}
   /// Draws what the GUI passes recorded (end of step 6), so that a capture at the end of the frame sees it.
@@ -51,6 +55,9 @@ public:
 
 class Engine {
 public:
+  /// Physics steps one frame may catch up (0.2 s of play); the time beyond them is dropped.
+  static constexpr int kMaxPhysicsSteps = 10;
+
   Engine();
   ~Engine();
   static Engine& Get();

@@ -113,8 +113,52 @@ struct Parser {
 
 namespace {
 
-bool ParseInto(const std::string& path, SceneFile& file, std::string& error, int depth) {
-  if (depth > 8) {
+// What one scene may cost whatever its files say (the game's largest has some 500 objects in 5 files), so that
+// a damaged or hostile file fails with a message instead of exhausting the stack, the memory or the time.
+constexpr int kMaxIncludeDepth = 8;
+constexpr int kMaxIncludes = 64;
+constexpr int kMaxJsonNesting = 100;
+constexpr long kMaxObjects = 20000;
+
+struct Budget {
+  int includes = kMaxIncludes;
+  long objects = kMaxObjects;
+};
+
+/// Objects a description builds, its copies and children included; stops counting past `cap`.
+long ObjectsBuilt(const ObjectDesc& d, long cap) {
+  long one = 1;
+  for (const ObjectDesc& c : d.children) {
+    one += ObjectsBuilt(c, cap);
+    if (one > cap) return cap + 1;
+  }
+  return one > cap / d.count ? cap + 1 : one * d.count;
+}
+
+/// Offset of the first bracket that opens more than `limit` nested arrays and objects, or npos.
+size_t TooDeepAt(const std::string& text, int limit) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return std::string::npos;
+}
+
+std::string TooMany() { return "a scene builds more than " + std::to_string(kMaxObjects) + " objects"; }
+
+bool ParseInto(const std::string& path, SceneFile& file, std::string& error, int depth, Budget& budget) {
+  if (depth > kMaxIncludeDepth) {
     error = path + ":1: includes nest too deeply";
     return false;
   }
@@ -126,6 +170,11 @@ bool ParseInto(const std::string& path, SceneFile& file, std::string& error, int
   std::stringstream ss;
   ss << in.rdbuf();
   const std::string text = ss.str();
+  if (const size_t at = TooDeepAt(text, kMaxJsonNesting); at != std::string::npos) {
+    error = path + ":" + std::to_string(LineAt(text, at)) + ": nested more than " + std::to_string(kMaxJsonNesting) +
+            " levels deep";
+    return false;
+  }
   json root;
   try {
     root = json::parse(text);
@@ -152,7 +201,9 @@ bool ParseInto(const std::string& path, SceneFile& file, std::string& error, int
     for (const json& inc : root["include"]) {
       if (!inc.is_string() || inc.get<std::string>().find("..") != std::string::npos)
         return p.Fail("\"include\"", "an include names a file in the scene folder");
-      if (!ParseInto(folder + inc.get<std::string>(), file, error, depth + 1)) return false;
+      if (--budget.includes < 0)
+        return p.Fail("\"include\"", "a scene includes more than " + std::to_string(kMaxIncludes) + " files");
+      if (!ParseInto(folder + inc.get<std::string>(), file, error, depth + 1, budget)) return false;
     }
   }
   if (root.contains("prefabs")) {
@@ -161,6 +212,7 @@ bool ParseInto(const std::string& path, SceneFile& file, std::string& error, int
       auto d = std::make_shared<ObjectDesc>();
       d->name = name;
       if (!p.Object(desc, *d)) return false;
+      if (ObjectsBuilt(*d, kMaxObjects) > kMaxObjects) return p.Fail("\"" + name + "\"", TooMany());
       file.prefabs.emplace_back(name, std::move(d));
     }
   }
@@ -178,6 +230,8 @@ bool ParseInto(const std::string& path, SceneFile& file, std::string& error, int
       if (!found) return p.Fail("\"prefab\"", "unknown prefab \"" + pre + "\"");
     }
     if (!p.Object(o, d)) return false;
+    budget.objects -= ObjectsBuilt(d, budget.objects);
+    if (budget.objects < 0) return p.Fail("\"" + d.name + "\"", TooMany());
     file.objects.push_back(std::move(d));
   }
   return true;
@@ -188,7 +242,8 @@ bool ParseInto(const std::string& path, SceneFile& file, std::string& error, int
 std::optional<SceneFile> ParseSceneFile(const std::string& path, std::string& error) {
   SceneFile file;
   file.path = path;
-  if (!ParseInto(path, file, error, 0)) return std::nullopt;
+  Budget budget;
+  if (!ParseInto(path, file, error, 0, budget)) return std::nullopt;
   return file;
 }
 

@@ -1,17 +1,11 @@
 #include "platform/Font.h"
 
-#include <cstdio>
+#include <algorithm>
 #include <cstring>
-
-// The rasteriser stays private to this file.
-#define STB_TRUETYPE_IMPLEMENTATION
-#define STBTT_STATIC
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#include <stb_truetype.h>
-#pragma GCC diagnostic pop
+#include <iterator>
 
 #include "platform/Assets.h"
+#include "platform/FontFace.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
 
@@ -133,6 +127,73 @@ struct Font::Bake {
 };
 
 struct FontBuilder {
+  static constexpr float kSizes[] = {18, 36, 64};
+
+  /// Renders every glyph at each bake size and packs them in rows into one atlas, 1024 pixels high and 1024
+  /// or 2048 wide, a pixel apart; false if none can be drawn (a face with no text to show) or they do not fit.
+  static bool BakeFace(Font& f, FontFace& face) {
+    std::vector<FontFace::Image> images(std::size(kSizes) * kGlyphCount);
+    std::vector<uint8_t> drawn(images.size());
+    for (size_t k = 0; k < std::size(kSizes); ++k)
+      for (int i = 0; i < kGlyphCount; ++i) {
+        const size_t at = k * kGlyphCount + size_t(i);
+        drawn[at] = f.advance_[i] > 0 && CodepointAt(i) != ' ' && face.Render(CodepointAt(i), kSizes[k], images[at]) &&
+                    images[at].width > 0 && images[at].height > 0;
+      }
+    if (std::find(drawn.begin(), drawn.end(), 1) == drawn.end()) return false;
+    const int h = 1024;
+    for (int w : {1024, 2048}) {
+      std::vector<int> x(images.size()), y(images.size());
+      int penX = 1, penY = 1, rowHeight = 0;
+      bool fits = true;
+      for (size_t at = 0; at < images.size() && fits; ++at) {
+        if (!drawn[at]) continue;
+        const FontFace::Image& g = images[at];
+        if (penX + g.width + 1 > w) {
+          penX = 1;
+          penY += rowHeight + 1;
+          rowHeight = 0;
+        }
+        fits = g.width + 2 <= w && penY + g.height + 1 <= h;
+        x[at] = penX;
+        y[at] = penY;
+        penX += g.width + 1;
+        rowHeight = std::max(rowHeight, g.height);
+      }
+      if (!fits) continue;
+      std::vector<uint8_t> coverage(size_t(w) * h, 0);
+      f.bakes_.resize(std::size(kSizes));
+      for (size_t k = 0; k < std::size(kSizes); ++k) {
+        Font::Bake& b = f.bakes_[k];
+        b.size = kSizes[k];
+        b.glyphs.assign(kGlyphCount, {});
+        b.has.assign(kGlyphCount, 0);
+        for (int i = 0; i < kGlyphCount; ++i) {
+          const size_t at = k * kGlyphCount + size_t(i);
+          Font::Glyph& g = b.glyphs[i];
+          g.advance = f.advance_[i] * b.size;
+          if (!drawn[at]) continue;
+          const FontFace::Image& img = images[at];
+          for (int row = 0; row < img.height; ++row)
+            std::copy_n(&img.coverage[size_t(row) * size_t(img.width)], img.width,
+                        &coverage[size_t(y[at] + row) * size_t(w) + size_t(x[at])]);
+          g.x0 = float(img.left);
+          g.y0 = float(img.top);
+          g.x1 = float(img.left + img.width);
+          g.y1 = float(img.top + img.height);
+          g.u0 = float(x[at]) / float(w);
+          g.v0 = float(y[at]) / float(h);
+          g.u1 = float(x[at] + img.width) / float(w);
+          g.v1 = float(y[at] + img.height) / float(h);
+          b.has[i] = 1;
+        }
+      }
+      Upload(f, coverage, w, h);
+      return true;
+    }
+    return false;
+  }
+
   /// Copies an 8-bit coverage image (rows top-down) into the font's RGBA atlas (rows bottom-up).
   static void Upload(Font& f, const std::vector<uint8_t>& coverage, int w, int h) {
     f.atlas_.Resize(w, h);
@@ -152,95 +213,31 @@ struct FontBuilder {
 Font::~Font() = default;
 
 std::unique_ptr<Font> Font::LoadFile(const char* path, std::string name) {
-  std::FILE* file = std::fopen(path, "rb");
-  if (!file) return nullptr;
-  std::vector<uint8_t> ttf;
-  uint8_t buffer[1 << 15];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0 && ttf.size() < (64u << 20)) ttf.insert(ttf.end(), buffer, buffer + n);
-  std::fclose(file);
-  if (ttf.size() < 12) return nullptr;
-  // A damaged file must not take the game down: check the offset table before stb reads through it.
-  if (stbtt_GetNumberOfFonts(ttf.data()) < 1) return nullptr;
-  const int offset = stbtt_GetFontOffsetForIndex(ttf.data(), 0);
-  if (offset < 0 || size_t(offset) + 12 > ttf.size()) return nullptr;
-  // stb reads without range checks: every table of the directory must lie inside the file.
-  const auto be16 = [&](size_t at) { return uint32_t(ttf[at]) << 8 | ttf[at + 1]; };
-  const auto be32 = [&](size_t at) { return be16(at) << 16 | be16(at + 2); };
-  const size_t tables = be16(size_t(offset) + 4);
-  if (tables == 0 || size_t(offset) + 12 + tables * 16 > ttf.size()) return nullptr;
-  for (size_t k = 0; k < tables; ++k) {
-    const size_t entry = size_t(offset) + 12 + k * 16;
-    const uint64_t at = be32(entry + 8), length = be32(entry + 12);
-    if (at + length > ttf.size()) return nullptr;
-  }
-  stbtt_fontinfo info;
-  if (!stbtt_InitFont(&info, ttf.data(), offset)) return nullptr;
+  std::string why;
+  return LoadFile(path, std::move(name), why);
+}
 
+std::unique_ptr<Font> Font::LoadFile(const char* path, std::string name, std::string& why) {
+  std::unique_ptr<FontFace> face = FontFace::Open(path, why);
+  if (!face) return nullptr;
   std::unique_ptr<Font> f(new Font());
   f->name = std::move(name);
-  const float em = stbtt_ScaleForMappingEmToPixels(&info, 1.f);
-  int ascent, descent, gap;
-  stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
-  f->ascent_ = ascent * em;
-  f->lineHeight_ = (ascent - descent + gap) * em;
-  if (!(f->lineHeight_ > 0.1f && f->lineHeight_ < 10.f)) return nullptr;
+  f->ascent_ = face->ascent();
+  f->lineHeight_ = face->lineHeight();
   f->advance_.resize(kGlyphCount);
-  std::vector<uint8_t> present(kGlyphCount);
-  for (int i = 0; i < kGlyphCount; ++i) {
-    const int g = stbtt_FindGlyphIndex(&info, int(CodepointAt(i)));
-    present[i] = g != 0 || CodepointAt(i) == ' ';
-    int adv = 0, lsb = 0;
-    stbtt_GetGlyphHMetrics(&info, g, &adv, &lsb);
-    f->advance_[i] = present[i] ? adv * em : 0.f;
+  for (int i = 0; i < kGlyphCount; ++i) f->advance_[i] = face->Advance(CodepointAt(i));
+  if (!FontBuilder::BakeFace(*f, *face)) {
+    why = "none of its glyphs can be drawn, or they do not fit the atlas";
+    return nullptr;
   }
+  return f;
+}
 
-  static constexpr float kSizes[] = {18, 36, 64};
-  std::vector<int> codepoints(kGlyphCount);
-  for (int i = 0; i < kGlyphCount; ++i) codepoints[i] = int(CodepointAt(i));
-  for (int w : {1024, 2048}) {
-    const int h = 1024;
-    std::vector<uint8_t> coverage(size_t(w) * h, 0);
-    std::vector<stbtt_packedchar> packed(size_t(kGlyphCount) * 3);
-    stbtt_pack_range ranges[3];
-    for (int k = 0; k < 3; ++k) {
-      ranges[k] = {};
-      ranges[k].font_size = STBTT_POINT_SIZE(kSizes[k]);
-      ranges[k].array_of_unicode_codepoints = codepoints.data();
-      ranges[k].num_chars = kGlyphCount;
-      ranges[k].chardata_for_range = &packed[size_t(k) * kGlyphCount];
-    }
-    stbtt_pack_context pc;
-    if (!stbtt_PackBegin(&pc, coverage.data(), w, h, 0, 1, nullptr)) return nullptr;
-    stbtt_PackSetOversampling(&pc, 1, 1);
-    const int ok = stbtt_PackFontRanges(&pc, ttf.data(), 0, ranges, 3);
-    stbtt_PackEnd(&pc);
-    if (!ok) continue;
-    f->bakes_.resize(3);
-    for (int k = 0; k < 3; ++k) {
-      Bake& b = f->bakes_[k];
-      b.size = kSizes[k];
-      b.glyphs.resize(kGlyphCount);
-      b.has.resize(kGlyphCount);
-      for (int i = 0; i < kGlyphCount; ++i) {
-        const stbtt_packedchar& p = packed[size_t(k) * kGlyphCount + i];
-        Glyph& g = b.glyphs[i];
-        g.x0 = p.xoff;
-        g.y0 = p.yoff;
-        g.x1 = p.xoff2;
-        g.y1 = p.yoff2;
-        g.u0 = p.x0 / float(w);
-        g.v0 = p.y0 / float(h);
-        g.u1 = p.x1 / float(w);
-        g.v1 = p.y1 / float(h);
-        g.advance = p.xadvance;
-        b.has[i] = present[i] && p.x1 > p.x0 && p.y1 > p.y0;
-      }
-    }
-    FontBuilder::Upload(*f, coverage, w, h);
-    return f;
-  }
-  return nullptr;
+std::unique_ptr<Font> Font::LoadOrBuiltIn(const std::string& path, std::string name, bool bold) {
+  std::string why;
+  if (auto f = LoadFile(path.c_str(), name, why)) return f;
+  Log::Write("Font file missing or unreadable, using the built-in face: " + path + " (" + why + ")");
+  return BuiltIn(std::move(name), bold);
 }
 
 std::unique_ptr<Font> Font::BuiltIn(std::string name, bool bold) {
@@ -299,11 +296,7 @@ const Font* LoadFace(bool bold) {
     const std::string path = bold ? Settings::Get("ui.font_bold", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf")
                                   : Settings::Get("ui.font", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
     const char* name = bold ? "DejaVuSans-Bold" : "DejaVuSans";
-    face = Font::LoadFile(path.c_str(), name);
-    if (!face) {
-      Log::Write(std::string("Font file missing or unreadable, using the built-in face: ") + path);
-      face = Font::BuiltIn(name, bold);
-    }
+    face = Font::LoadOrBuiltIn(path, name, bold);
   }
   return face.get();
 }

@@ -3,8 +3,9 @@
 /// texture (white, coverage in alpha); every size in between is drawn from the nearest larger bake, scaled.
 /// Measuring and drawing share one layout, so a measured label is exactly as wide as the drawn one.
 ///
-/// The faces come from the system's DejaVu files; when a file is missing a built-in bitmap face stands in,
-/// so text never disappears and never crashes the game.
+/// The faces come from the system's DejaVu files, read by the engine's rasteriser (platform/FontFace.h); when
+/// a file is missing or damaged a built-in bitmap face stands in, so text never disappears and never crashes
+/// the game.
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -38,8 +39,12 @@ public:
   static const Font* Default();
   static const Font* Bold();
   static const Font* Get(bool bold) { return bold ? Bold() : Default(); }
-  /// Loads a TrueType file; null when the file is missing or not a font.
+  /// Loads a font file through the engine's rasteriser; null (with `why`) when the file is missing or not a
+  /// usable font, damaged ones included.
   static std::unique_ptr<Font> LoadFile(const char* path, std::string name);
+  static std::unique_ptr<Font> LoadFile(const char* path, std::string name, std::string& why);
+  /// The file's face, else the built-in one, with one log line that names the file and the reason.
+  static std::unique_ptr<Font> LoadOrBuiltIn(const std::string& path, std::string name, bool bold);
   /// The built-in bitmap face.
   static std::unique_ptr<Font> BuiltIn(std::string name, bool bold);
 

@@ -1,6 +1,8 @@
 #include "platform/Settings.h"
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -29,11 +31,28 @@ double GetNumber(std::string_view key, double fallback) {
 
 void Set(std::string_view key, std::string_view value) { Table()[std::string(key)] = std::string(value); }
 
-bool LoadFile(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) return false;
-  const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-  if (!j.is_object()) return false;
+bool Known(std::string_view key) { return Table().find(key) != Table().end(); }
+
+bool LoadFile(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ":1: cannot read the settings file";
+    return false;
+  }
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::exception& e) {
+    const auto* parse = dynamic_cast<const nlohmann::json::parse_error*>(&e);
+    const size_t at = parse && parse->byte ? std::min<size_t>(parse->byte - 1, text.size()) : 0;
+    error = path + ":" + std::to_string(1 + std::count(text.begin(), text.begin() + long(at), '\n')) + ": " + e.what();
+    return false;
+  }
+  if (!j.is_object()) {
+    error = path + ":1: the settings file must be a JSON object of \"key\": value";
+    return false;
+  }
   for (auto& [k, v] : j.items()) Table()[k] = v.is_string() ? v.get<std::string>() : v.dump();
   return true;
 }

@@ -8,6 +8,9 @@ namespace Settings {
 std::string Get(std::string_view key, std::string_view fallback = "");
 double GetNumber(std::string_view key, double fallback);
 void Set(std::string_view key, std::string_view value);
-/// Loads the settings file (a flat JSON object); returns false when it cannot be read.
-bool LoadFile(const std::string& path);
+/// Loads the settings file (a flat JSON object); returns false when it is missing or broken, with `error` set
+/// to "FILE:LINE: why".
+bool LoadFile(const std::string& path, std::string& error);
+/// True for a key the settings file names: the file lists every setting the game reads, with its default.
+bool Known(std::string_view key);
 }  // namespace Settings

@@ -12,7 +12,7 @@ failures=0
 
 shot() {  # shot SCENE FRAMES W H: renders into $dir/SCENE-WxH.png
   "$exe" --scene "$1" --frames "$2" --prefs "$dir/prefs-$1-$3.json" --screenshot "$dir/$1-$3x$4.png" \
-    --set video.width="$3" --set video.height="$4" --set video.fixed_dt=1 >/dev/null 2>&1 ||
+    --set video.width="$3" --set video.height="$4" >/dev/null 2>&1 ||
     { echo "scene $1 at $3x$4 did not render"; failures=$((failures + 1)); }
 }
 

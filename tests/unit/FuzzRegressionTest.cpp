@@ -87,7 +87,7 @@ TEST(FuzzFindings, SeedPreferenceFileIsAccepted) {
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzRegression,
                          ::testing::Values(Target{"prefs", fuzz::FuzzPrefs}, Target{"scene", fuzz::FuzzScene},
-                                           Target{"scenario", fuzz::FuzzScenario}),
+                                           Target{"scenario", fuzz::FuzzScenario}, Target{"font", fuzz::FuzzFont}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,6 +1,10 @@
+#include <sqlite3.h>
+
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "EngineFixture.h"
 #include "engine/DevHooks.h"
@@ -190,12 +194,6 @@ TEST_F(GameServicesTest, AnUnusableScoreFileMakesReportsFailAndNothingElse) {
     std::function<std::string(const std::filesystem::path&)> make;
   };
   const Case cases[] = {
-      {"garbage file",
-       [](const std::filesystem::path& d) {
-         const auto p = d / "garbage.db";
-         std::ofstream(p) << std::string(4096, '\x5a') << "not a database";
-         return p.string();
-       }},
       {"missing folder", [](const std::filesystem::path& d) { return (d / "no" / "such" / "scores.db").string(); }},
       {"a folder", [](const std::filesystem::path& d) { return d.string(); }},
   };
@@ -214,6 +212,107 @@ TEST_F(GameServicesTest, AnUnusableScoreFileMakesReportsFailAndNothingElse) {
     Frames(1);
     EXPECT_TRUE(local->leaderboardOpen());
   }
+}
+
+// A damaged score file is kept aside under a numbered name, never overwritten, and a new one takes the scores.
+TEST_F(GameServicesTest, ADamagedScoreFileIsSetAsideAndANewOneStarted) {
+  const auto db = dir / "scores.db";
+  const std::string garbage = std::string(4096, '\x5a') + "not a database";
+  struct Case {
+    const char* name;
+    std::function<void()> damage;
+  };
+  const Case cases[] = {
+      {"not a database", [&] { std::ofstream(db, std::ios::binary) << garbage; }},
+      {"a page overwritten",
+       [&] {
+         // A real score file whose pages after the first (the table and its index) are overwritten with noise.
+         const auto size = std::filesystem::file_size(db);
+         ASSERT_GT(size, 4096u);
+         std::fstream f(db, std::ios::binary | std::ios::in | std::ios::out);
+         f.seekp(4096);
+         f << std::string(size - 4096, '\x7f');
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(db);
+    SignInAs("Asha");
+    ASSERT_TRUE(Report(500, kBoard));
+    engine.reset();
+    c.damage();
+    Restart();
+    SignInAs("Asha");
+    Log::TakeNew();
+    EXPECT_TRUE(Report(700, kBoard));
+    bool logged = false;
+    for (const auto& line : Log::TakeNew()) logged |= line.find("is damaged; it is kept as") != std::string::npos;
+    EXPECT_TRUE(logged);
+    const ScoreLoadResult r = Load(kBoard, 5);
+    ASSERT_TRUE(r.valid);
+    ASSERT_EQ(r.scores.size(), 1u);
+    EXPECT_EQ(r.scores[0].value, 700);
+    engine.reset();
+    Restart();
+  }
+  // Both damaged copies are kept, the first under its own name.
+  EXPECT_EQ(std::filesystem::file_size(dir / "scores.db.damaged"), garbage.size());
+  EXPECT_TRUE(std::filesystem::exists(dir / "scores.db.damaged-2"));
+}
+
+// Another copy of the game holding the score file: the frame does not wait, the score waits and lands.
+TEST_F(GameServicesTest, ALockedScoreFileKeepsTheScoreAndWritesItOffTheMainThread) {
+  SignInAs("Asha");
+  ASSERT_TRUE(Report(100, kBoard));
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "scores.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+  int answer = -1;
+  const auto start = std::chrono::steady_clock::now();
+  GameServices::ReportScore(900, kBoard, [&](bool ok) { answer = ok; });
+  Frames(5);
+  EXPECT_FALSE(Load(kBoard, 5).valid);  // a load does not wait either
+  const auto waited = std::chrono::steady_clock::now() - start;
+  EXPECT_LT(waited, std::chrono::milliseconds(150)) << "a frame waited on the lock";
+  EXPECT_EQ(answer, -1) << "answered before the score was written";
+
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));  // held across several tries of the writer
+  ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  for (int i = 0; i < 300 && answer == -1; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Frames(1);
+  }
+  EXPECT_EQ(answer, 1);
+  const ScoreLoadResult r = Load(kBoard, 5);
+  ASSERT_TRUE(r.valid);
+  ASSERT_EQ(r.scores.size(), 1u);
+  EXPECT_EQ(r.scores[0].value, 900);
+}
+
+// A game that closes while the file is still locked gives the waiting score a last try.
+TEST_F(GameServicesTest, AScoreWaitingForTheFileIsWrittenWhenTheGameCloses) {
+  SignInAs("Asha");
+  ASSERT_TRUE(Report(100, kBoard));
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open((dir / "scores.db").c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  GameServices::ReportScore(900, kBoard, [](bool) {});
+  Frames(2);
+  std::thread release([other] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+  });
+  engine.reset();
+  release.join();
+  Restart();
+  SignInAs("Asha");
+  const ScoreLoadResult r = Load(kBoard, 5);
+  ASSERT_TRUE(r.valid);
+  ASSERT_EQ(r.scores.size(), 1u);
+  EXPECT_EQ(r.scores[0].value, 900);
 }
 
 TEST_F(GameServicesTest, TheLeaderboardScreenCoversTheGameAndClosesByItsControlOrTheBackKey) {

@@ -5,6 +5,7 @@
 #include "app/Modules.h"
 #include "engine/Engine.h"
 #include "engine/gui/Draw2D.h"
+#include "engine/LoadErrorScreen.h"
 #include "engine/gui/GuiPass.h"
 #include "platform/Describe.h"
 #include "platform/Gui.h"
@@ -312,6 +313,7 @@ void RegisterUiTypes() {
   RegisterClass<Text>("Text");
   RegisterClass<Slider>("Slider");
   RegisterClass<Button>("Button");
+  RegisterClass<SceneLoadError>("SceneLoadError");
 }
 
 void InstallUi(Engine& engine) { engine.AddSystem(std::make_unique<UiSystem>()); }

@@ -2,10 +2,16 @@
 /// No window and no GL: frames of a fixed length run back to back. Tests, the console, benchmarks and the
 /// autopilot soak run on it.
 #include "engine/Engine.h"
+#include "platform/Input.h"
 
 class HeadlessBackend : public Backend {
 public:
-  bool PollInput() override { return true; }
+  /// The console's desktop keys steer through the same stand-in as the window's.
+  bool PollInput() override {
+    Input::SteerFromDesktop({});
+    return true;
+  }
   float FrameTime() override { return frameTime; }
+  void SetFrameTime(float seconds) override { frameTime = seconds; }
   float frameTime = 1.f / 60.f;
 };

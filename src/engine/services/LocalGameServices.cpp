@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <limits>
 
 #include "engine/services/OverlayDraw.h"
@@ -80,7 +81,10 @@ LocalGameServices::LocalGameServices() {
   outcome_ = ParseOutcome(s, Outcome::Ok);
 }
 
-LocalGameServices::~LocalGameServices() { CloseDb(); }
+LocalGameServices::~LocalGameServices() {
+  StopWriter();
+  CloseDb();
+}
 
 std::string LocalGameServices::FormatScore(int64_t value) {
   const bool negative = value < 0;
@@ -185,7 +189,9 @@ void LocalGameServices::Carry(Request& r) {
       return;
     }
     case Request::Report: {
-      const bool ok = Store(r);
+      const Stored stored = Store(r);
+      if (stored == Stored::Later) return;  // the writer answers once the score is in the file
+      const bool ok = stored == Stored::Now;
       if (GameServices::debugLog())
         Log::Write(std::string(ok ? "GameServices: score stored: " : "GameServices: score not stored: ") +
                    std::to_string(r.score));
@@ -215,35 +221,48 @@ bool LocalGameServices::ScoresAvailable() { return Open(); }
 bool LocalGameServices::Open() {
   if (db_) return true;
   if (openTried_) return false;
-  openTried_ = true;
-  std::string path = Settings::Get("services.db_path");
-  if (path.empty()) path = DefaultDbPath();
-  const int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-  if (rc != SQLITE_OK) {
-    Fail("cannot open the score file " + path);
-    return false;
-  }
-  sqlite3_busy_timeout(db_, 1000);
-  static const char* const kSchema[] = {
-      "CREATE TABLE IF NOT EXISTS scores("
-      " leaderboard TEXT NOT NULL, user_id TEXT NOT NULL, user_name TEXT NOT NULL,"
-      " value INTEGER NOT NULL, reported_at INTEGER NOT NULL)",
-      "CREATE INDEX IF NOT EXISTS scores_by_board ON scores(leaderboard, user_id)",
-  };
-  for (const char* sql : kSchema) {
-    sqlite3_stmt* s = nullptr;
-    const bool ok = sqlite3_prepare_v2(db_, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_DONE;
-    sqlite3_finalize(s);
-    if (!ok) {
-      Fail("cannot use the score file " + path);
+  const std::string path = DbPath();
+  for (bool setAside = false;;) {
+    const int rc = OpenFile(path);
+    if (rc == SQLITE_OK) return true;
+    if (scoredb::Busy(rc)) {  // another copy holds the file: reports wait for it, the next use tries again
+      CloseDb();
       return false;
     }
+    const int primary = rc & 0xff;
+    if (!setAside && (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)) {
+      CloseDb();
+      setAside = SetAside(path);
+      if (setAside) continue;
+    }
+    openTried_ = true;
+    Fail("cannot use the score file " + path);
+    return false;
   }
+}
+
+std::string LocalGameServices::DbPath() {
+  const std::string path = Settings::Get("services.db_path");
+  return path.empty() ? DefaultDbPath() : path;
+}
+
+int LocalGameServices::OpenFile(const std::string& path) {
+  int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  sqlite3_extended_result_codes(db_, 1);
+  sqlite3_busy_timeout(db_, 0);  // the main thread never waits on another copy's lock
+  // A damaged file shows here, before anything is written into it.
+  sqlite3_stmt* check = nullptr;
+  rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check(1)", -1, &check, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_step(check);
+  const bool healthy = rc == SQLITE_ROW && Column(check, 0) == "ok";
+  sqlite3_finalize(check);
+  if (!healthy) return rc == SQLITE_ROW ? SQLITE_CORRUPT : sqlite3_extended_errcode(db_);
+  for (const char* sql : scoredb::kSchema)
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) return sqlite3_extended_errcode(db_);
   // Each player's best score counts; ties go to whoever reached it first.
   const bool ok =
-      sqlite3_prepare_v2(
-          db_, "INSERT INTO scores(leaderboard, user_id, user_name, value, reported_at) VALUES(?1, ?2, ?3, ?4, ?5)", -1,
-          &insert_, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db_, scoredb::kInsert, -1, &insert_, nullptr) == SQLITE_OK &&
       sqlite3_prepare_v2(db_,
                          "SELECT user_id, user_name, best FROM ("
                          " SELECT user_id, user_name, MAX(value) AS best, MIN(reported_at) AS first_at FROM scores"
@@ -257,10 +276,22 @@ bool LocalGameServices::Open() {
                          "SELECT COUNT(*) FROM (SELECT MAX(value) AS best FROM scores"
                          " WHERE leaderboard = ?1 AND reported_at >= ?2 GROUP BY user_id) WHERE best > ?3",
                          -1, &better_, nullptr) == SQLITE_OK;
-  if (!ok) {
-    Fail("cannot read the score file " + path);
-    return false;
-  }
+  return ok ? SQLITE_OK : sqlite3_extended_errcode(db_);
+}
+
+bool LocalGameServices::SetAside(const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::string kept = path + ".damaged";
+  for (int n = 2; fs::exists(kept, ec) || ec; ++n) kept = path + ".damaged-" + std::to_string(n);
+  fs::rename(path, kept, ec);
+  if (ec) return false;
+  // Its journal belongs to it: left in place, it would be played back into the new file.
+  for (const char* part : {"-journal", "-wal"})
+    if (fs::exists(path + part)) fs::rename(path + part, kept + part, ec);
+  fs::remove(path + "-shm", ec);
+  Log::Write("Game services: the score file " + path + " is damaged; it is kept as " + kept +
+             " and a new one is started");
   return true;
 }
 
@@ -273,18 +304,41 @@ void LocalGameServices::CloseDb() {
   db_ = nullptr;
 }
 
-bool LocalGameServices::Store(const Request& r) {
-  if (r.userId.empty() || r.leaderboardId.empty() || !Open()) return false;
-  Reset reset{insert_};
-  BindText(insert_, 1, r.leaderboardId);
-  BindText(insert_, 2, r.userId);
-  BindText(insert_, 3, r.userName);
-  sqlite3_bind_int64(insert_, 4, r.score);
-  sqlite3_bind_int64(insert_, 5, int64_t(std::time(nullptr)));
-  if (sqlite3_step(insert_) == SQLITE_DONE) return true;
-  Log::Write(std::string("Game services: score not stored: ") + sqlite3_errmsg(db_));
-  return false;
+LocalGameServices::Stored LocalGameServices::Store(Request& r) {
+  if (r.userId.empty() || r.leaderboardId.empty()) return Stored::Never;
+  const int64_t now = int64_t(std::time(nullptr));
+  if (Open()) {
+    Reset reset{insert_};
+    BindText(insert_, 1, r.leaderboardId);
+    BindText(insert_, 2, r.userId);
+    BindText(insert_, 3, r.userName);
+    sqlite3_bind_int64(insert_, 4, r.score);
+    sqlite3_bind_int64(insert_, 5, now);
+    if (sqlite3_step(insert_) == SQLITE_DONE) return Stored::Now;
+    if (!scoredb::Busy(sqlite3_extended_errcode(db_))) {
+      Log::Write(std::string("Game services: score not stored: ") + sqlite3_errmsg(db_));
+      return Stored::Never;
+    }
+  } else if (openTried_) {
+    return Stored::Never;
+  }
+  // The file is locked by another copy of the game: the score waits for it off the main thread.
+  if (!writer_) writer_ = std::make_unique<ScoreWriter>(DbPath());
+  ScoreWriter::Row row{r.leaderboardId, r.userId, r.userName, r.score, now, nullptr};
+  if (r.done)
+    row.answer = [owner = r.owner, owned = r.owned, done = std::move(r.done)](bool ok) {
+      Request to;
+      to.owner = owner;
+      to.owned = owned;
+      Post(to, [done, ok] { done(ok); });
+    };
+  writer_->Add(std::move(row));
+  Log::Write("Game services: the score file is locked; the score " + std::to_string(r.score) +
+             " is written when it is free");
+  return Stored::Later;
 }
+
+void LocalGameServices::StopWriter() { writer_.reset(); }
 
 ScoreLoadResult LocalGameServices::Read(const std::string& id, const std::string& userId, LeaderboardStart start,
                                         int rows, LeaderboardTimeSpan span) {

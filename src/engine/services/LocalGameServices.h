@@ -8,11 +8,15 @@
 /// the outcome of the sign-ins from then on; with "never" the callback never comes.
 ///
 /// Requests are carried out at the start of the frame after the call, and their callbacks run then, through
-/// the main-thread queue. The score file is opened on first use; if it cannot be opened or read, a log line
-/// says so and reports fail from then on (loads come back invalid); nothing else changes.
+/// the main-thread queue. The score file is opened on first use; a damaged one is kept under a numbered name
+/// and a new one started; if it cannot be opened or read, a log line says so and reports fail from then on
+/// (loads come back invalid); nothing else changes. While another copy of the game holds the file locked,
+/// reports wait in a writer thread (their answers come once written) and loads come back invalid at once.
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/services/ScoreWriter.h"
 #include "platform/GameServices.h"
 #include "platform/Math.h"
 
@@ -53,8 +57,10 @@ public:
   void CloseLeaderboard() { boardOpen_ = false; }
   const std::string& leaderboardShown() const { return boardId_; }
   const std::vector<ScoreEntry>& leaderboardRows() const { return boardRows_; }
-  /// Opens the score file if it is not open yet; false when it cannot be used.
+  /// Opens the score file if it is not open yet; false when it cannot be used (or is locked just now).
   bool ScoresAvailable();
+  /// Ends the writer of scores that wait for a locked file (before the main-thread queue is cleared).
+  void StopWriter();
   static Rect CloseControlRect();
 
   static std::string FormatScore(int64_t value);
@@ -75,11 +81,19 @@ private:
     std::function<void(const ScoreLoadResult&)> loaded;
   };
 
-  void Post(const Request& r, std::function<void()> work);
+  /// Whether a report is in the file: now, later (the file is locked; the writer answers), or never.
+  enum class Stored { Now, Later, Never };
+
+  static void Post(const Request& r, std::function<void()> work);
   void Carry(Request& r);
   bool Open();
+  /// Opens the file, checks it and makes the table: SQLITE_OK or the error (db_ stays open for its message).
+  int OpenFile(const std::string& path);
+  /// Moves a damaged score file (and its journal) aside under a numbered name; false if it cannot.
+  static bool SetAside(const std::string& path);
+  static std::string DbPath();
   void CloseDb();
-  bool Store(const Request& r);
+  Stored Store(Request& r);
   ScoreLoadResult Read(const std::string& leaderboardId, const std::string& userId, LeaderboardStart start, int rows,
                        LeaderboardTimeSpan span);
   void Fail(const std::string& what);
@@ -90,6 +104,7 @@ private:
   std::vector<Request> requests_;
 
   sqlite3* db_ = nullptr;
+  std::unique_ptr<ScoreWriter> writer_;
   bool openTried_ = false;
   sqlite3_stmt* insert_ = nullptr;
   sqlite3_stmt* top_ = nullptr;

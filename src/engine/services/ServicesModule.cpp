@@ -34,9 +34,9 @@ public:
     DevHooks::Get().ads = [this](const std::string& c) { return ads_->Command(c); };
     DevHooks::Get().signin = [this](const std::string& o) { return services_.Command(o); };
     DevHooks::Get().overlayOnScreen = [this] { return ads_->onScreen() || services_.leaderboardOpen(); };
-    // The topmost view: an advert may lie over the leaderboard.
+    // The topmost view, as a player who waits for its close control: an advert may lie over the leaderboard.
     DevHooks::Get().closeOverlay = [this] {
-      if (!ads_->CloseWatched()) services_.CloseLeaderboard();
+      if (!ads_->PressCloseWhenDone()) services_.CloseLeaderboard();
     };
   }
   ~ServicesSystem() override {
@@ -47,15 +47,16 @@ public:
     if (Ads::Network() == ads_.get()) Ads::SetNetwork(nullptr);
     if (GameServices::Backend() == &services_) GameServices::SetBackend(nullptr);
     GameServices::Reset();
-    // Stop the worker first, then drop what it and the services posted, so that nothing of this engine runs
+    // Stop the workers first, then drop what they and the services posted, so that nothing of this engine runs
     // in a later one.
     ads_.reset();
+    services_.StopWriter();
     MainThread::Clear();
   }
   const char* name() const override { return "services"; }
 
   void BeginFrame(Scene&) override {
-    ads_->BeginFrame();
+    ads_->BeginFrame(Engine::Get().backend().FrameTime());
     services_.BeginFrame();
     MainThread::Drain();
     // The topmost full-screen view takes the input.
