@@ -8,6 +8,7 @@
 void HUD::Reflect(TypeBuilder<HUD>& t) {
   t.field("SoundOnOffSprites", &HUD::SoundOnOffSprites)
       .field("ScoreTextLevelUp", &HUD::ScoreTextLevelUp)
+      .field("ScoreMultiplierText", &HUD::ScoreMultiplierText)
       .field("ScoreOnUI", &HUD::ScoreOnUI)
       .field("PauseButton", &HUD::PauseButton)
       .field("SoundButton", &HUD::SoundButton)

@@ -1,5 +1,9 @@
-// Each meter shows its count against its goal, following the meter as pickups fill it.
+// Feedback on the HUD: each meter shows its count against its goal, following the meter as pickups fill it,
+// and the level-complete panel says how the crashes scaled the score.
+#include <tuple>
+
 #include "EngineFixture.h"
+#include "hud/HUD.h"
 #include "platform/GameObject.h"
 #include "platform/Ui.h"
 
@@ -32,4 +36,12 @@ TEST_F(MeterCountTest, CountFollowsItsMeter) {
     Frames(1);
     EXPECT_EQ(text->text, c.after) << c.meter;
   }
+}
+
+TEST(MultiplierLineTest, SaysHowCrashesScaledTheScore) {
+  const std::tuple<int, int, const char*> cases[] = {
+      {800, 0, "800 x 1.5 for no crashes"}, {1000, 1, "1000 x 0.6 for 1 crash"}, {1000, 4, "1000 x 0.1 for 4 crashes"},
+      {50, 7, "50 x 0 for 7 crashes"},       {50, -1, ""},
+  };
+  for (const auto& [score, crashes, line] : cases) EXPECT_EQ(HUD::MultiplierLine(score, crashes), line) << crashes;
 }
