@@ -175,8 +175,12 @@ TEST_F(ScreenShapesTest, EveryButtonInsideTheSafeAreaAtEverySize) {
       }
       ASSERT_EQ(scene().index, step.scene) << where;
       const auto retained = RetainedButtons();
-      for (const auto& [name, r] : retained)
+      // The menu shows a standard 320 x 50 banner along the bottom: no button may hide under it.
+      const float bannerTop = step.scene == 1 ? screen.height - 50.f * screen.width / 360.f : screen.height;
+      for (const auto& [name, r] : retained) {
         EXPECT_TRUE(Inside(screen, r)) << where << ": button " << name << " at " << Describe(r);
+        EXPECT_LE(r.y + r.height, bannerTop + 1) << where << ": button " << name << " under the banner";
+      }
       for (const Rect& r : gui::buttonsDrawn())
         EXPECT_TRUE(Inside(screen, r)) << where << ": GUI button at " << Describe(r);
       EXPECT_FALSE(retained.empty() && gui::buttonsDrawn().empty()) << where << ": no button to press";
