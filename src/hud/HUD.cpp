@@ -404,6 +404,8 @@ void HUD::ShowLevelUpScreen() {
   for (const auto& t : ScoreTextLevelUp)
     if (t) WriteScore(t->text, "Score: ", scorenew);
   Show(ScoreOnUI, false);
+  // The run's buttons would peek out from under the panel and pause a finished run.
+  SetButtonsShown(false);
   ScaleIn(LevelUpScreen);
   // Over the panel; nothing waits for it to close.
   if (InterstitialReady()) ShowInterstitial();

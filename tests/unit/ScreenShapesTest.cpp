@@ -29,6 +29,7 @@ struct Step {
   const char* component = nullptr;  // its object receives `message`, then `after` more frames run
   const char* message = nullptr;
   int after = 0;
+  bool endPanel = false;  // the run's own buttons are gone under it
 };
 const Step kSteps[] = {
     {"menu", 1, 240},
@@ -41,8 +42,8 @@ const Step kSteps[] = {
     {"game complete", 10, 240},
     {"level 1 HUD", 3, 240},
     {"level 1 paused", 3, 125, "HUD", "PauseGame", 10},
-    {"level 1 crashed", 3, 125, "World", "EnvCrash", 120},
-    {"level 1 complete", 3, 125, "World", "Level2up", 300},
+    {"level 1 crashed", 3, 125, "World", "EnvCrash", 120, true},
+    {"level 1 complete", 3, 125, "World", "Level2up", 300, true},
     {"level 3 HUD", 7, 240},
 };
 
@@ -178,6 +179,7 @@ TEST_F(ScreenShapesTest, EveryButtonInsideTheSafeAreaAtEverySize) {
       // The menu shows a standard 320 x 50 banner along the bottom: no button may hide under it.
       const float bannerTop = step.scene == 1 ? screen.height - 50.f * screen.width / 360.f : screen.height;
       for (const auto& [name, r] : retained) {
+        EXPECT_FALSE(step.endPanel && (name == "PauseButton" || name == "SoundButton")) << where << ": " << name << " shows";
         EXPECT_TRUE(Inside(screen, r)) << where << ": button " << name << " at " << Describe(r);
         EXPECT_LE(r.y + r.height, bannerTop + 1) << where << ": button " << name << " under the banner";
       }
