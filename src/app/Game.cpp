@@ -34,4 +34,5 @@ void InstallSystems(Engine& engine) {
   InstallRender(engine);
   InstallUi(engine);
   InstallServices(engine);
+  InstallSaveNotice(engine);
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/GameObject.h"
 #include "platform/Ui.h"
 
 void MeterCount::Format(float count, float goal, std::string& out) {
@@ -19,6 +20,7 @@ void MeterCount::Update() {
   const Slider* s = meter.get();
   Text* t = label.get();
   if (!s || !t) return;
+  FollowTheMeter(*s);
   // Only a change rewrites the text, so a steady meter costs nothing.
   if (s->value() == shownValue_ && s->maxValue() == shownGoal_) return;
   shownValue_ = s->value();
@@ -26,4 +28,15 @@ void MeterCount::Update() {
   Format(shownValue_, shownGoal_, t->text);
 }
 
-void MeterCount::Reflect(TypeBuilder<MeterCount>& t) { t.field("meter", &MeterCount::meter).field("label", &MeterCount::label); }
+void MeterCount::FollowTheMeter(const Slider& s) {
+  const Transform& tf = s.transform();
+  const int shown = tf.childCount() == 0 || tf.GetChild(0)->gameObject().activeSelf() ? 1 : 0;
+  if (shown == shown_) return;
+  shown_ = shown;
+  if (Text* t = label.get()) t->enabled = shown != 0;
+  if (Image* i = plate.get()) i->enabled = shown != 0;
+}
+
+void MeterCount::Reflect(TypeBuilder<MeterCount>& t) {
+  t.field("meter", &MeterCount::meter).field("label", &MeterCount::label).field("plate", &MeterCount::plate);
+}

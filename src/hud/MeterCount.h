@@ -1,10 +1,11 @@
 #pragma once
 /// A meter's count against its goal ("37 / 100"), written into the Text beside it whenever the meter's
-/// slider changes.
+/// slider changes; the text and its plate show only while the meter's frame (its first child) does.
 #include <string>
 
 #include "platform/Describe.h"
 
+class Image;
 class Slider;
 class Text;
 
@@ -12,6 +13,7 @@ class MeterCount : public Component {
 public:
   Ref<Slider> meter;
   Ref<Text> label;
+  Ref<Image> plate;
 
   void Start() override;
   void Update() override;
@@ -20,5 +22,7 @@ public:
   static void Format(float count, float goal, std::string& out);
 
 private:
+  void FollowTheMeter(const Slider& s);
   float shownValue_ = -1, shownGoal_ = -1;
+  int shown_ = -1;  // 1 while the meter shows, 0 while hidden, -1 before the first frame
 };

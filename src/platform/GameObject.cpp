@@ -1,5 +1,6 @@
 #include "platform/GameObject.h"
 
+#include "platform/Physics.h"
 #include "platform/Scene.h"
 
 GameObject::GameObject(std::string n) : name(std::move(n)) {}
@@ -10,13 +11,19 @@ GameObject::~GameObject() {
   components_.clear();
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent())
-    if (!t->gameObject().active_) return false;
-  return true;
+void GameObject::SetActive(bool active) {
+  if (active != active_) Physics::StructureChanged();
+  active_ = active;
+  RefreshActiveInHierarchy();
 }
 
-void GameObject::SetActive(bool active) { active_ = active; }
+void GameObject::RefreshActiveInHierarchy() {
+  const Transform* parent = transform_.parent();
+  const bool now = active_ && (!parent || parent->gameObject().activeInHierarchy_);
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  for (Transform* c : transform_.children()) c->gameObject().RefreshActiveInHierarchy();
+}
 
 Component* GameObject::GetComponent(const TypeInfo* type) const {
   if (!type) return nullptr;
@@ -29,7 +36,10 @@ Component* GameObject::AddComponent(const TypeInfo* type) {
   if (!type || !type->createComponent) return nullptr;
   Component* c = type->createComponent();
   c->Attach(this, type);
+  c->tickOrder = (serial_ << 16) | uint64_t(components_.size());
   components_.emplace_back(c);
+  if (scene_) scene_->ticks().Add(*c);
+  Physics::StructureChanged();  // a new listener, body or collider
   return c;
 }
 
@@ -72,5 +82,7 @@ static void KillTree(GameObject* o) {
 }
 
 void Destroy(GameObject* object) {
-  if (object && object->alive()) KillTree(object);
+  if (!object || !object->alive()) return;
+  KillTree(object);
+  Physics::StructureChanged();
 }

@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/Font.h"
 #include "engine/render/Shaders.h"
+#include "engine/render/TextureUpload.h"
 #include "platform/GameObject.h"
 #include "platform/Mesh.h"
 #include "platform/Rendering.h"
@@ -49,6 +50,7 @@ struct GlRenderer::GpuTexture {
   GLuint name = 0;
   uint32_t revision = 0;
   uint64_t lastFrame = 0;
+  bool mipmapped = false;
 };
 
 struct GlRenderer::GpuMesh {
@@ -280,15 +282,15 @@ bool GlRenderer::Init(std::string& error) {
   if (!(overlay_ = Build(shaders::kOverlayVertex, shaders::kOverlayFragment, "", false, error))) return false;
 
   // Built-in textures: white, a flat normal, a soft dot (smoke, sparks, halo), a rain streak, a flake.
-  auto make = [](int w, int h, auto&& pixel) {
+  // Tiny and drawn near their own size: one level each.
+  auto make = [this](int w, int h, auto&& pixel) {
     std::vector<uint8_t> px(size_t(w) * h * 4);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) pixel(x, y, &px[(size_t(y) * w + x) * 4]);
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    UploadTexture(px.data(), w, h, false, mipScratch_);
     return name;
   };
   white_ = make(1, 1, [](int, int, uint8_t* p) { p[0] = p[1] = p[2] = p[3] = 255; });
@@ -368,7 +370,7 @@ bool GlRenderer::Init(std::string& error) {
 
 // ---------------------------------------------------------------- resources
 
-uint32_t GlRenderer::TextureName(const Texture* t) {
+uint32_t GlRenderer::TextureName(const Texture* t, bool inScene) {
   if (!t || t->width() <= 0 || t->height() <= 0) return white_;
   // Pixels resized behind the texture's back would be read past their end.
   if (t->pixels().size() < size_t(t->width()) * size_t(t->height()) * 4) return white_;
@@ -385,17 +387,19 @@ uint32_t GlRenderer::TextureName(const Texture* t) {
       slot = textures_.size();
     }
     GpuTexture& g = textures_[slot - 1];
-    g = GpuTexture{t, 0, 0, 0};
+    g = GpuTexture{t, 0, 0, 0, false};
     glGenTextures(1, &g.name);
     t->gpuHandle = uint32_t(slot);
   }
   GpuTexture& g = textures_[slot - 1];
   g.lastFrame = frame_;
-  if (g.revision != t->revision()) {
+  // Pictures of the 2D layer are drawn near their own size and need no smaller levels; once a texture shows
+  // in the 3D scene it keeps a mip chain.
+  const bool mips = g.mipmapped || (inScene && WorthMipmaps(t->width(), t->height()));
+  if (g.revision != t->revision() || mips != g.mipmapped) {
     glBindTexture(GL_TEXTURE_2D, g.name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels().data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    UploadTexture(t->pixels().data(), t->width(), t->height(), mips, mipScratch_);
+    g.mipmapped = mips;
     g.revision = t->revision();
     t->gpuRevision = g.revision;
   }
@@ -530,12 +534,12 @@ void GlRenderer::AddMeshDraw(const Mesh* mesh, const Material& mat, const Matrix
   it.kind = s == "Unlit" || s == "Sprite" ? kUnlit : s == "BumpedSpecular" ? kSpecular : s == "BumpedDiffuse" ? kBumped : kDiffuse;
   const Material::Slot* main = mat.FindSlot("_MainTex");
   const Material::Slot* bump = mat.FindSlot("_BumpMap");
-  it.tex0 = TextureName(main ? main->texture : nullptr);
+  it.tex0 = TextureName(main ? main->texture : nullptr, true);
   it.repeat0 = main && ((main->texture && main->texture->repeat) || main->offset != Vector2(0) || main->scale != Vector2(1));
   if (main) it.mainST = {main->scale.x, main->scale.y, main->offset.x, main->offset.y};
   if (it.kind == kBumped || it.kind == kSpecular) {
     if (bump && bump->texture) {
-      it.tex1 = TextureName(bump->texture);
+      it.tex1 = TextureName(bump->texture, true);
       it.repeat1 = bump->texture->repeat || bump->offset != Vector2(0) || bump->scale != Vector2(1);
       it.bumpST = {bump->scale.x, bump->scale.y, bump->offset.x, bump->offset.y};
     } else {
@@ -783,7 +787,7 @@ void GlRenderer::DrawSky(const Camera& cam) {
   const Material* sky = RenderSettings::skybox();
   const Texture* tex = sky ? sky->mainTexture() : nullptr;
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, TextureName(tex));
+  glBindTexture(GL_TEXTURE_2D, TextureName(tex, true));
   glBindSampler(0, samplerRepeat);
   glUniform1f(sky_->uHasTex, tex ? 1.f : 0.f);
   glDepthFunc(GL_LEQUAL);
@@ -812,7 +816,7 @@ Matrix4 GlRenderer::SafeAreaToWindow() {
   return m;
 }
 
-void GlRenderer::DrawScene(Scene& scene, int width, int height, float dt) {
+void GlRenderer::DrawScene(Scene& scene, int width, int height) {
   ++frame_;
   stats_ = Stats();
   if (frame_ % 120 == 0) Evict();
@@ -872,7 +876,6 @@ void GlRenderer::DrawScene(Scene& scene, int width, int height, float dt) {
   });
   DrawItems(blended_, true);
 
-  for (ParticleSystem* ps : emitters_) SimulateParticles(*ps, dt);
   DrawParticles(*cam);
 
   if (!layered_.empty()) {
@@ -891,89 +894,6 @@ void GlRenderer::DrawScene(Scene& scene, int width, int height, float dt) {
 }
 
 // ---------------------------------------------------------------- particles
-
-namespace {
-float Rand01(uint32_t& s) {
-  s ^= s << 13;
-  s ^= s >> 17;
-  s ^= s << 5;
-  return float(s >> 8) * (1.f / 16777216.f);
-}
-float RandRange(uint32_t& s, float a, float b) { return a + (b - a) * Rand01(s); }
-}  // namespace
-
-void GlRenderer::SimulateParticles(ParticleSystem& ps, float dt) {
-  const int cap = math::Clamp(ps.maxParticles, 0, 20000);
-  if (ps.particles.capacity() < size_t(cap)) ps.particles.reserve(size_t(cap));
-  if (dt <= 0) return;
-  const std::string& kind = ps.kind;
-  const bool rain = kind == "Rain", sparks = kind == "Sparks", halo = kind == "Halo", confetti = kind == "Confetti";
-  const Transform& tr = ps.transform();
-  const Matrix4 model = tr.localToWorld();
-  const Vector3 origin = Vector3(model[3]);
-  const Vector3 forward = math::Normalized(Vector3(model[2]));
-
-  // Age and move.
-  auto& list = ps.particles;
-  for (size_t i = 0; i < list.size();) {
-    Particle& p = list[i];
-    p.age += dt;
-    if (p.age >= p.lifetime) {
-      p = list.back();
-      list.pop_back();
-      continue;
-    }
-    if (sparks) p.velocity.y -= 9.8f * dt;
-    else if (confetti) {
-      p.velocity.y -= 2.5f * dt;
-      p.velocity *= 1.f - std::min(1.f, 1.2f * dt);
-      p.spin += dt * (4 + p.seed * 6);
-    } else if (!rain && !halo) {
-      p.velocity *= 1.f - std::min(1.f, 0.8f * dt);  // smoke slows and drifts up
-      p.velocity.y += 0.35f * dt;
-    }
-    if (halo) p.position = origin + p.velocity * (p.age / p.lifetime);
-    else p.position += p.velocity * dt;
-    ++i;
-  }
-
-  if (!ps.isPlaying() || ps.rate <= 0 || !std::isfinite(ps.rate)) {
-    ps.emitDebt = 0;
-    return;
-  }
-  ps.emitDebt = std::min(ps.emitDebt + ps.rate * dt, float(cap) + 1);
-  const float life = std::max(ps.lifetime, 0.01f);
-  while (ps.emitDebt >= 1 && list.size() < size_t(cap)) {
-    ps.emitDebt -= 1;
-    Particle p;
-    const Vector3 local(RandRange(rng_, -0.5f, 0.5f) * ps.shapeSize.x, RandRange(rng_, -0.5f, 0.5f) * ps.shapeSize.y,
-                        RandRange(rng_, -0.5f, 0.5f) * ps.shapeSize.z);
-    p.position = Vector3(model * Vector4(local, 1));
-    p.seed = Rand01(rng_);
-    p.lifetime = life * RandRange(rng_, 0.75f, 1.f);
-    p.size = ps.startSize * RandRange(rng_, 0.8f, 1.2f);
-    p.color = ps.startColor;
-    const Vector3 jitter(RandRange(rng_, -1, 1), RandRange(rng_, -1, 1), RandRange(rng_, -1, 1));
-    if (rain) {
-      p.velocity = Vector3(0.4f, -ps.startSpeed, -0.15f * ps.startSpeed) * RandRange(rng_, 0.85f, 1.15f);
-    } else if (sparks) {
-      p.velocity = (forward + jitter * 0.8f + Vector3(0, 0.8f, 0)) * ps.startSpeed;
-    } else if (halo) {
-      p.velocity = math::Normalized(Vector3(jitter.x, jitter.y * 0.5f, jitter.z)) * ps.startSize * 1.5f;
-    } else if (confetti) {
-      p.velocity = (Vector3(0, 1.5f, 0) + jitter) * ps.startSpeed;
-      p.spin = Rand01(rng_) * 6.28f;
-      // Cheerful hues around the start colour.
-      const float h = Rand01(rng_) * 6.f;
-      const float r = math::Clamp01(std::abs(h - 3) - 1), g = math::Clamp01(2 - std::abs(h - 2)), b = math::Clamp01(2 - std::abs(h - 4));
-      p.color = Color(r * 0.5f + ps.startColor.r * 0.5f, g * 0.5f + ps.startColor.g * 0.5f, b * 0.5f + ps.startColor.b * 0.5f,
-                      ps.startColor.a);
-    } else {
-      p.velocity = forward * ps.startSpeed + jitter * (0.25f * ps.startSpeed) + Vector3(0, 0.2f, 0);
-    }
-    list.push_back(p);
-  }
-}
 
 void GlRenderer::DrawParticles(const Camera& cam) {
   particleVerts_.clear();
@@ -1046,7 +966,7 @@ void GlRenderer::DrawParticles(const Camera& cam) {
       if (t.onTop != (pass == 1) || nb == 96) continue;
       const Font* font = t.text->font ? t.text->font : Font::Default();
       if (!font) continue;
-      Batch b{TextureName(font->atlas()), false, particleVerts_.size(), 0, t.onTop};
+      Batch b{TextureName(font->atlas(), false), false, particleVerts_.size(), 0, t.onTop};
       AddTextQuads(t);
       b.count = particleVerts_.size() - b.first;
       if (b.count) batches[nb++] = b;
@@ -1209,7 +1129,7 @@ void GlRenderer::DrawOverlay(const DrawList& list, int width, int height) {
     if (!(x1 > x0 && y1 > y0)) continue;
     const int sx = int(std::floor(x0)), sw = int(std::ceil(x1)) - sx;
     const int sh = int(std::ceil(y1)) - int(std::floor(y0)), sy = height - int(std::ceil(y1));
-    const GLuint tex = TextureName(text ? c.font->atlas() : c.texture);
+    const GLuint tex = TextureName(text ? c.font->atlas() : c.texture, false);
     if (!open || tex != current.tex || sx != current.sx || sy != current.sy || sw != current.sw || sh != current.sh) {
       flush();
       current = Batch{tex, sx, sy, sw, sh, overlayVerts_.size(), 0};

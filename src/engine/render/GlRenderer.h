@@ -32,9 +32,9 @@ public:
   /// cannot run them.
   bool Init(std::string& error);
 
-  /// Clears and draws the 3D scene into a `width` × `height` viewport. `dt` advances the particles
-  /// (0 redraws the same frame).
-  void DrawScene(Scene& scene, int width, int height, float dt);
+  /// Clears and draws the 3D scene into a `width` × `height` viewport (drawing changes nothing in the scene:
+  /// the same frame may be drawn again).
+  void DrawScene(Scene& scene, int width, int height);
   /// Draws the 2D layer (in safe-area pixels) over whatever is on screen.
   void DrawOverlay(const DrawList& list, int width, int height);
   /// Copies the current back buffer into `into` (rows bottom-up, opaque).
@@ -66,7 +66,8 @@ private:
     size_t first, count;
   };
 
-  uint32_t TextureName(const Texture* t);
+  /// The GL texture of `t`, uploaded when new or changed; `inScene` asks for a mip chain (3D surfaces).
+  uint32_t TextureName(const Texture* t, bool inScene);
   int MeshSlot(const Mesh* m);
   void Collect(Scene& scene, const Camera& cam);
   void AddMeshDraw(const Mesh* mesh, const Material& mat, const Matrix4& model, Color tint, bool overlayLayer,
@@ -74,7 +75,6 @@ private:
   void SetFrameUniforms(Program& p);
   void DrawItems(std::vector<DrawItem>& items, bool blended);
   void DrawSky(const Camera& cam);
-  void SimulateParticles(ParticleSystem& ps, float dt);
   void DrawParticles(const Camera& cam);
   struct TextItem;
   void AddTextQuads(const TextItem& item);
@@ -103,6 +103,7 @@ private:
   Program* overlay_ = nullptr;
 
   std::vector<GpuTexture> textures_;
+  std::vector<uint8_t> mipScratch_;
   std::vector<GpuMesh> meshes_;
   uint32_t white_ = 0, flatNormal_ = 0, softDot_ = 0, streak_ = 0, flake_ = 0;
   uint32_t skyVao_ = 0;
@@ -134,6 +135,5 @@ private:
   Vector3 sunColor_{0};
   Vector3 skyTop_{0}, skyHorizon_{0}, skyGround_{0};
   uint64_t frame_ = 0;
-  uint32_t rng_ = 0x9E3779B9u;
   Stats stats_;
 };

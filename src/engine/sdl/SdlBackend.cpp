@@ -173,6 +173,7 @@ void SdlBackend::Configure() {
   vsyncPaced_ = fps == 60 && sixty && SDL_GL_SetSwapInterval(1) == 0;
   if (!vsyncPaced_) SDL_GL_SetSwapInterval(0);
   stats_ = Settings::GetNumber("video.stats", 0) != 0;
+  clock_ = FrameClock(Settings::GetNumber("video.fixed_dt", 0) != 0);
   const float sensitivity = float(Settings::GetNumber("input.tilt_sensitivity", 1));
   sensitivity_ = std::isfinite(sensitivity) ? math::Clamp(sensitivity, 0.f, 10.f) : 1.f;
   mouseSteering_ = Settings::Get("input.steer") == "mouse";
@@ -194,6 +195,7 @@ void SdlBackend::Configure() {
 
 SdlBackend::~SdlBackend() {
   if (context_) SDL_GL_MakeCurrent(window_, context_);
+  if (context_) DropFences();
   renderer_.reset();
   if (accelerometer_) SDL_SensorClose(accelerometer_);
   if (controller_) SDL_GameControllerClose(controller_);
@@ -353,10 +355,12 @@ void SdlBackend::UpdateTilt() {
   Input::SteerFromDesktop(sources, k);
 }
 
+float SdlBackend::FrameTime() { return clock_.Next(Seconds(SDL_GetPerformanceCounter())); }
+
 void SdlBackend::Draw(Scene& scene) {
   drawStart_ = SDL_GetPerformanceCounter();
   if (stats_) cpuStart_ = ThreadCpuMs();
-  renderer_->DrawScene(scene, width_, height_, Time::deltaTime());
+  renderer_->DrawScene(scene, width_, height_);
   frameOpen_ = true;
 }
 
@@ -382,8 +386,34 @@ void SdlBackend::DrawGui(Scene&) {
   }
 }
 
+void SdlBackend::LimitFramesInFlight() {
+  // Without a wait the driver queues frames as fast as they come (a software rasteriser holds every queued
+  // frame's buffers: memory grows without bound when frames are not paced). A fence after each swap, and a
+  // wait on the one of the frame before, keep at most two frames in flight.
+  fences_[fenceSlot_] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  fenceSlot_ ^= 1;
+  if (__GLsync* older = fences_[fenceSlot_]) {
+    glClientWaitSync(older, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);  // a second at most: never hang
+    glDeleteSync(older);
+    fences_[fenceSlot_] = nullptr;
+  }
+}
+
+void SdlBackend::DropFences() {
+  for (__GLsync*& f : fences_) {
+    if (f) glDeleteSync(f);
+    f = nullptr;
+  }
+}
+
+void SdlBackend::FinishFrames() {
+  glFinish();
+  DropFences();
+}
+
 void SdlBackend::Present() {
   SDL_GL_SwapWindow(window_);
+  LimitFramesInFlight();
   frameOpen_ = false;
   if (vsyncPaced_ || framePeriod_ <= 0) return;
   const uint64_t freq = SDL_GetPerformanceFrequency();
@@ -404,7 +434,7 @@ void SdlBackend::Present() {
 void SdlBackend::CaptureScreen(Texture& into) {
   // Between frames the back buffer holds nothing reliable: draw the last frame again (no time passes).
   if (!frameOpen_) {
-    renderer_->DrawScene(Engine::Get().scene(), width_, height_, 0);
+    renderer_->DrawScene(Engine::Get().scene(), width_, height_);
     renderer_->DrawOverlay(DrawList::Get(), width_, height_);
   }
   renderer_->ReadPixels(into, width_, height_);
