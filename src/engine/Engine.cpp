@@ -40,7 +40,7 @@ void ForEachTicking(Scene& scene, uint32_t hook, Fn&& fn) {
 }
 }  // namespace
 
-void Backend::CaptureScreen(Texture& into) { into.Resize(Screen::width(), Screen::height()); }
+void Backend::CaptureScreen(Texture& into) { into.Resize(Screen::windowWidth(), Screen::windowHeight()); }
 void Backend::SetScreenSize(int width, int height) { Screen::SetSize(width, height); }
 
 /// The headless stand-in until a backend is set.

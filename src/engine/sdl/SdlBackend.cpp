@@ -189,6 +189,7 @@ void SdlBackend::Configure() {
       accelerometer_ = SDL_SensorOpen(i);
       break;
     }
+  Input::state().tiltSensor = accelerometer_ != nullptr;
   nextFrame_ = SDL_GetPerformanceCounter();
 }
 
@@ -215,7 +216,8 @@ void SdlBackend::UpdateSize() {
 }
 
 Vector2 SdlBackend::ToScreen(float x, float y) const {
-  return {x * float(width_) / float(windowW_), y * float(height_) / float(windowH_)};
+  // Window points to drawable pixels, then into the safe area the game counts in.
+  return Screen::WindowToScreenPoint({x * float(width_) / float(windowW_), y * float(height_) / float(windowH_)});
 }
 
 void SdlBackend::OpenController(int deviceIndex) {
@@ -300,7 +302,7 @@ bool SdlBackend::PollInput() {
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
       case SDL_FINGERMOTION: {
-        const Vector2 p{math::Clamp01(e.tfinger.x) * float(width_), math::Clamp01(e.tfinger.y) * float(height_)};
+        const Vector2 p = Screen::WindowToScreenPoint({math::Clamp01(e.tfinger.x) * float(width_), math::Clamp01(e.tfinger.y) * float(height_)});
         in.pointer = p;
         if (e.type == SDL_FINGERMOTION) break;
         in.pointerHeld = e.type == SDL_FINGERDOWN;
@@ -349,7 +351,7 @@ void SdlBackend::UpdateTilt() {
   if (controller_) sources.stick = float(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX)) / 32767.f;
   // A mouse that has not come into the window, or has left it, steers nothing.
   sources.mouse = mouseSteering_ && pointerInWindow_;
-  sources.pointerX = in.pointer.x / float(width_);
+  sources.pointerX = in.pointer.x / float(Screen::width());  // the pointer counts in the safe area
   Input::SteerFromDesktop(sources, k);
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/DrawList.h"
+#include "platform/Font.h"
 
 namespace overlay {
 namespace {
@@ -160,6 +161,30 @@ float Text(std::string_view s, float x, float y, float pixel, int align, Color c
     pen += 6 * pixel;
   }
   return w;
+}
+
+void GameText(std::string_view utf8, float x, float y, float size, int align, Color c) {
+  if (utf8.empty()) return;
+  const float span = 1e4f;  // wide enough for any line; the alignment places the text in it
+  const float left = align == 0 ? x : align == 1 ? x - span * 0.5f : x - span;
+  DrawCommand& d = DrawList::Get().Add();
+  d.type = DrawCommand::Text;
+  d.corners[0] = {left, y};
+  d.corners[1] = {left + span, y};
+  d.corners[2] = {left + span, y + size * 1.5f};
+  d.corners[3] = {left, y + size * 1.5f};
+  d.text.assign(utf8);
+  d.font = Font::Bold();
+  d.fontSize = size;
+  d.alignment = align;
+  d.bold = true;
+  d.color = c;
+}
+
+float FitGameText(std::string_view utf8, float maxWidth, float size) {
+  const Font* face = Font::Bold();
+  const float wide = face->Measure(utf8, size).x;
+  return wide > maxWidth && wide > 0 ? std::max(6.f, std::floor(size * maxWidth / wide)) : size;
 }
 
 }  // namespace overlay

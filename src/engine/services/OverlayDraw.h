@@ -16,5 +16,9 @@ float Text(std::string_view utf8, float x, float y, float pixel, int align, Colo
 float TextWidth(std::string_view utf8, float pixel);
 /// `pixel`, or the largest whole cell size below it at which the text fits in `maxWidth` (at least 1).
 float FitPixel(std::string_view utf8, float maxWidth, float pixel);
+/// Text in the game's own bold face, `size` pixels high, its top at `y`; `align` as for Text.
+void GameText(std::string_view utf8, float x, float y, float size, int align, Color c);
+/// `size`, or the largest size below it at which the game-face text fits in `maxWidth`.
+float FitGameText(std::string_view utf8, float maxWidth, float size);
 
 }  // namespace overlay
