@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "platform/ScreenCapture.h"
-#include "menus/SceneTable.h"
+#include "game/SceneTable.h"
 #include "platform/Audio.h"
 #include "platform/GameServices.h"
 #include "platform/Log.h"

@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "hud/HUD.h"
-#include "menus/SceneTable.h"
+#include "game/SceneTable.h"
 #include "platform/Audio.h"
 #include "platform/Log.h"
 #include "platform/Messages.h"

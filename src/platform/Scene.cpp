@@ -20,3 +20,21 @@ const Template* Scene::FindTemplate(std::string_view n) const {
     if (t.name == n) return &t;
   return nullptr;
 }
+
+namespace {
+SceneHost* g_host = nullptr;
+}  // namespace
+
+void SceneHost::Install(SceneHost* host) { g_host = host; }
+void SceneHost::Uninstall(const SceneHost* host) {
+  if (g_host == host) g_host = nullptr;
+}
+
+namespace Scenes {
+Scene& Active() { return g_host->ActiveScene(); }
+int activeIndex() { return Active().index; }
+const std::string& activeName() { return Active().name; }
+void LoadScene(int buildIndex) { g_host->RequestLoad(buildIndex); }
+void LoadScene(std::string_view name) { g_host->RequestLoad(name); }
+GameObject* Instantiate(const Template& t, Transform* parent) { return g_host->Instantiate(t, parent); }
+}  // namespace Scenes

@@ -1,6 +1,7 @@
-#include "app/Modules.h"
+#include "engine/render/RenderModule.h"
 #include "engine/Engine.h"
 #include "engine/render/Primitives.h"
+#include "engine/text/FreeTypeFace.h"
 #include "platform/Rendering.h"
 
 namespace {
@@ -12,6 +13,7 @@ class RenderSettingsSystem : public System {
 }  // namespace
 
 void RegisterRenderTypes() {
+  FontFace::SetOpener(OpenFreeTypeFace);
   DeclarePrimitives();
   RegisterClass<Material>("Material");
   RegisterClass<Renderer>("Renderer");
