@@ -112,6 +112,7 @@ void PrintDemoReport(Engine& engine, const Autopilot& pilot, long frames) {
 
 int RunApp(const AppOptions& o) {
   Log::SetEcho(o.verbose);
+  if (!o.assets.empty()) SetAssetDir(o.assets);
   std::string error;
   if (!LoadSettings(o.settings, error)) {
     std::fprintf(stderr, "tilt-highway: %s\n", error.c_str());
