@@ -136,17 +136,16 @@ int RunApp(const AppOptions& o) {
   engine.AddSystem(std::move(pilot));
   if (o.reportObjects) engine.AddSystem(std::make_unique<ObjectCensus>());
   DevHooks::Get().autopilot = [autopilot](bool on) { autopilot->enabled = on; };
-  auto headless = std::make_unique<HeadlessBackend>();
-  HeadlessBackend* backend = headless.get();
-  engine.SetBackend(std::move(headless));
+  engine.SetBackend(std::make_unique<HeadlessBackend>());
 
   InstallScreenshotHook();
   ScreenCapture::SetSource([&engine](Texture& into) { engine.backend().CaptureScreen(into); });
-  if (!o.script.empty()) return RunScenario(engine, *backend, o.script);
 
-  // The window, unless asked to run headless. Without a video device the game stops: a game nobody can see,
-  // running until it is killed, helps no one (--headless runs it on purpose).
-  if (!o.headless) {
+  // The window, unless asked to run headless (a script runs headless unless a window is asked for). Without
+  // a video device the game stops: a game nobody can see, running until it is killed, helps no one
+  // (--headless runs it on purpose).
+  const bool wantWindow = !o.headless && (o.script.empty() || o.windowed || o.fullscreen);
+  if (wantWindow) {
     SdlBackend::Options wo;
     wo.fullscreen = o.fullscreen && !o.windowed;
     wo.width = SdlBackend::SettingInt("video.width", wo.width, 64, 8192);
@@ -166,6 +165,7 @@ int RunApp(const AppOptions& o) {
     audio::EnableDevice(true);  // silent but running when there is no device
     Clipboard::SetSink([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
   }
+  if (!o.script.empty()) return RunScenario(engine, engine.backend(), o.script);
 
   if (!LoadStartScene(engine, o.scene, error)) {
     std::fprintf(stderr, "tilt-highway: %s\n", error.c_str());

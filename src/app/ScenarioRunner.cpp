@@ -13,7 +13,6 @@
 #include "app/ConsolePath.h"
 #include "engine/DevHooks.h"
 #include "engine/Engine.h"
-#include "engine/headless/HeadlessBackend.h"
 #include "platform/Describe.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -65,12 +64,13 @@ enum class Status { Ok, Fail, Error };
 
 struct Runner {
   Engine& engine;
-  HeadlessBackend& backend;
+  Backend& backend;
   int line = 0;
   std::string command;
   std::vector<std::string> logLines;  // written since the previous `log`
   bool autopilot = false;
   long framesLeft = -1;  // frames the script may still run; -1: no limit (see RunScenario)
+  bool quit = false;     // the window was closed: the script ends
 
   Status Error(const std::string& why) {
     std::printf("ERROR line %d: %s\n", line, why.c_str());
@@ -90,12 +90,17 @@ struct Runner {
   bool RunFrame() {
     if (framesLeft == 0) return false;
     if (framesLeft > 0) --framesLeft;
-    engine.backend().PollInput();
+    if (!backend.PollInput()) {  // the player closed the window
+      quit = true;
+      return false;
+    }
     engine.Frame(backend.FrameTime());
     Collect();
     return true;
   }
-  Status FrameLimit() { return Error("the frame limit of TH_FUZZ_MAX_FRAMES is reached"); }
+  Status FrameLimit() {
+    return Error(quit ? "the window was closed" : "the frame limit of TH_FUZZ_MAX_FRAMES is reached");
+  }
 
   /// A whole number that fits a long (strtol would saturate one that does not).
   static bool ParseLong(const std::string& s, long& out) {
@@ -413,11 +418,11 @@ struct Runner {
       if (!ParseLong(w[1].text, n) || !ParseLong(w[2].text, h) || n < 1 || h < 1 || n > kMaxScreenSide ||
           h > kMaxScreenSide)
         return Error("screen W H: whole numbers from 1 to " + std::to_string(kMaxScreenSide));
-      Screen::SetSize(int(n), int(h));
+      backend.SetScreenSize(int(n), int(h));
       return Status::Ok;
     }
     if (c == "dt" && w.size() == 2 && ParseDouble(w[1].text, d) && d >= 0 && d <= FLT_MAX) {
-      backend.frameTime = float(d);
+      backend.SetFrameTime(float(d));
       return Status::Ok;
     }
     if (c == "prefs") return Prefs_(w);
@@ -440,6 +445,12 @@ struct Runner {
       return Status::Ok;
     }
     if (c == "back" && w.size() == 1) { Input::state().backDown = true; return Status::Ok; }
+    if (c == "key" && w.size() == 3 && (w[1].text == "down" || w[1].text == "up")) {
+      const auto key = Input::KeyNamed(w[2].text);
+      if (!key) return Error("key down|up left|right|a|d|escape");
+      Input::SetKey(*key, w[1].text == "down");
+      return Status::Ok;
+    }
     if (c == "tap" && w.size() == 3) {
       double x, y;
       if (!ParseDouble(w[1].text, x) || !ParseDouble(w[2].text, y)) return Error("tap X Y");
@@ -552,7 +563,7 @@ struct Runner {
 
 }  // namespace
 
-int RunScenario(Engine& engine, HeadlessBackend& backend, const std::string& path) {
+int RunScenario(Engine& engine, Backend& backend, const std::string& path) {
   std::ifstream file;
   std::istream* in = &std::cin;
   if (path != "-") {
@@ -564,6 +575,7 @@ int RunScenario(Engine& engine, HeadlessBackend& backend, const std::string& pat
     in = &file;
   }
   Runner r{engine, backend, 0, {}, {}, false};
+  backend.SetFrameTime(1.f / 60.f);  // a script's frames are 1/60 s until it says otherwise, in a window too
   // The fuzzer bounds the work of one script by the frames it may run in all; a script that asks for more
   // ends with an error, as if it were malformed.
   if (const char* max = std::getenv("TH_FUZZ_MAX_FRAMES"); max && *max) r.framesLeft = std::max(0L, std::atol(max));

@@ -9,7 +9,7 @@ struct DevHooks {
   std::function<bool(const std::string& command)> ads;
   /// Whether a stand-in service's full-screen view (an advert, the leaderboard) covers the game.
   std::function<bool()> overlayOnScreen;
-  /// Closes that view as the player's close control does.
+  /// Closes that view as the player's close control does, once it works (an advert's after its countdown).
   std::function<void()> closeOverlay;
   /// Outcome of the next game-services sign-in: "ok", "fail" or "never".
   std::function<bool(const std::string& outcome)> signin;

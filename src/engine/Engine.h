@@ -39,6 +39,10 @@ public:
   virtual bool PollInput() = 0;
   /// Seconds of real time the next frame stands for.
   virtual float FrameTime() = 0;
+  /// The frame time of the following frames (the console's `dt`).
+  virtual void SetFrameTime(float seconds) = 0;
+  /// The screen's size in pixels (the console's `screen`): a window is resized to it.
+  virtual void SetScreenSize(int width, int height);
   /// Draws the 3D scene and the retained UI (step 5).
   virtual void Draw(Scene&) {}
   /// Draws what the GUI passes recorded (end of step 6), so that a capture at the end of the frame sees it.
@@ -47,6 +51,8 @@ public:
   virtual void Present() {}
   /// Copies the last drawn screen into `into` (resized to the screen); the headless backend fills it blank.
   virtual void CaptureScreen(Texture& into);
+  /// Whether anything draws or reads the frame's 2D draw list (when not, the frame records none).
+  virtual bool RecordsDrawList() const { return true; }
 };
 
 class Engine {

@@ -1,5 +1,9 @@
 #include "platform/Input.h"
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 #include "platform/Screen.h"
 
 namespace Input {
@@ -15,6 +19,31 @@ Vector3 acceleration() {
 }
 
 bool backKeyDown() { return state().backDown; }
+
+void SetKey(Key key, bool down) {
+  State& in = state();
+  bool& held = in.keys[int(key)];
+  if (key == Key::Escape && down && !held) in.backDown = true;
+  held = down;
+}
+
+std::optional<Key> KeyNamed(std::string_view name) {
+  constexpr std::pair<std::string_view, Key> kNames[] = {
+      {"left", Key::Left}, {"right", Key::Right}, {"a", Key::A}, {"d", Key::D}, {"escape", Key::Escape}};
+  for (const auto& [n, k] : kNames)
+    if (n == name) return k;
+  return std::nullopt;
+}
+
+void SteerFromDesktop(steer::Sources sources, float sensitivity) {
+  State& in = state();
+  sources.left = in.keys[int(Key::Left)] || in.keys[int(Key::A)];
+  sources.right = in.keys[int(Key::Right)] || in.keys[int(Key::D)];
+  const float target = steer::Target(sources) * sensitivity;
+  if (target == 0 && in.standIn.atRest()) return;
+  const float x = in.standIn.Next(target);
+  in.acceleration = {x, -std::sqrt(std::max(0.f, 1 - x * x)), 0};
+}
 
 Vector3 mousePosition() {
   const Vector2 p = state().pointer;

@@ -1,11 +1,17 @@
 #pragma once
 /// What the player did this frame. One tilt reading stands for every steering source (accelerometer, keys,
 /// mouse, gamepad, autopilot, script); the backends and the console write this state at the start of a frame.
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "platform/Math.h"
+#include "platform/SteerStandIn.h"
 
 namespace Input {
+
+/// The desktop keys the game maps: steering and the back key.
+enum class Key { Left, Right, A, D, Escape, Count };
 
 struct PointerEvent {
   enum Type { Down, Up } type;
@@ -18,8 +24,21 @@ struct State {
   Vector2 pointer{0, 0};           ///< last pointer position, screen pixels from the top-left corner
   bool pointerHeld = false;
   std::vector<PointerEvent> events;  ///< pointer presses and releases of this frame, in order
+  bool keys[int(Key::Count)] = {};   ///< desktop keys held
+  steer::Easing standIn;             ///< the tilt stand-in of the desktop inputs
 };
 State& state();
+
+/// A desktop key goes down or up (the window's key events and the console's `key` alike). Escape going
+/// down is the back key.
+void SetKey(Key key, bool down);
+/// "left", "right", "a", "d", "escape".
+std::optional<Key> KeyNamed(std::string_view name);
+/// Once a frame on a machine without a tilt sensor, with the stick and mouse of this frame (the keys come
+/// from SetKey): the stand-in reading becomes the accelerometer reading while the desktop inputs steer or
+/// settle, scaled by `sensitivity`; once they rest it leaves the reading to others (the console's tilt,
+/// the autopilot).
+void SteerFromDesktop(steer::Sources sources, float sensitivity = 1);
 
 /// The accelerometer reading; a non-finite reading from a faulty sensor reads as no tilt.
 Vector3 acceleration();

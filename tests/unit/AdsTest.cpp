@@ -1,4 +1,5 @@
 #include <atomic>
+#include <cmath>
 #include <chrono>
 #include <mutex>
 #include <thread>
@@ -97,6 +98,7 @@ protected:
     Settings::Set("ads.fill", "fill");
     Settings::Set("ads.latency_ms", "0");
     Settings::Set("ads.countdown_s", "0");
+    Settings::Set("ads.interstitial_close_s", "0");
     EngineTest::SetUp();
     listener = scene().Create("Ads")->AddComponent<AdListener>();
     engine->AwakeAndStart(*listener);
@@ -105,7 +107,7 @@ protected:
   }
   void TearDown() override {
     EngineTest::TearDown();
-    for (const char* k : {"ads.fill", "ads.latency_ms", "ads.countdown_s"}) Settings::Set(k, "");
+    for (const char* k : {"ads.fill", "ads.latency_ms", "ads.countdown_s", "ads.interstitial_close_s"}) Settings::Set(k, "");
   }
   InterstitialAd& NewInterstitial() {
     listener->interstitial = std::make_unique<InterstitialAd>("demo-interstitial");
@@ -280,6 +282,7 @@ TEST_F(AdsTest, TheCloseControlClosesAndTheGameSeesNoInputUnderTheAdvert) {
 
 TEST_F(AdsTest, AnInterstitialCloseControlWaitsForTheCountdownAndARewardedVideoClosedEarlyGivesNoReward) {
   Settings::Set("ads.countdown_s", "3600");
+  Settings::Set("ads.interstitial_close_s", "3600");
   InterstitialAd& inter = NewInterstitial();
   RewardedAd& rew = NewRewarded();
   inter.LoadAd(AdRequest{});
@@ -301,6 +304,34 @@ TEST_F(AdsTest, AnInterstitialCloseControlWaitsForTheCountdownAndARewardedVideoC
   Frames(2);
   EXPECT_EQ(network->onScreen(), nullptr);
   EXPECT_EQ(listener->Names(), std::vector<std::string>{"closed"});
+}
+
+TEST_F(AdsTest, AnInterstitialClosesByItsControlAfterASecondAndByItselfAfterThreeWhateverSceneLoadsBehind) {
+  Settings::Set("ads.interstitial_close_s", "");  // the network's own timing
+  struct Case {
+    const char* what;
+    double pressAt;    // seconds on screen when the close control is pressed; < 0: never
+    double closedAt;   // seconds on screen when it is gone
+  };
+  const Case cases[] = {{"pressed too early", 0.5, 3.0}, {"pressed after a second", 1.1, 1.1}, {"left alone", -1, 3.0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    InterstitialAd& ad = NewInterstitial();
+    ad.LoadAd(AdRequest{});
+    Frames(1);
+    ad.Show();
+    // A level won behind it: the next scene loads and the advert's owner goes with the old one.
+    ASSERT_TRUE(engine->LoadNow("EngineTest"));
+    listener = scene().Create("Ads")->AddComponent<AdListener>();
+    engine->AwakeAndStart(*listener);
+    int frame = 0;
+    auto seconds = [&] { return frame / 60.0; };
+    for (; network->onScreen() && frame < 600; ++frame) {
+      if (c.pressAt >= 0 && std::fabs(seconds() - c.pressAt) < 0.5 / 60) Tap(DemoAdNetwork::CloseControlRect().center());
+      engine->Frame(1.f / 60);
+    }
+    EXPECT_NEAR(seconds(), c.closedAt, 2.5 / 60);
+  }
 }
 
 TEST_F(AdsTest, LatencyDelaysTheLoadResult) {

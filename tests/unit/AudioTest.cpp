@@ -17,6 +17,8 @@
 #include "platform/Audio.h"
 
 namespace {
+/// What the master bus makes of a centred voice's sample (constant-power centre, master gain).
+float Centred(float sample) { return sample * 0.70710678f * audio::Mixer::kMasterGain; }
 
 /// A clip of `seconds` at 1000 samples per second holding `value` throughout.
 AudioClip Flat(float seconds, float value = 0.5f) {
@@ -309,7 +311,7 @@ TEST_F(MixerTest, PitchResamplesAndAOneShotFallsSilentAtItsEnd) {
   Publish({{1, 1, &clip, 0, 0.5f, 2, false}});
   const auto out = Render(600);
   for (int i : {10, 100, 300, 499}) {
-    EXPECT_NEAR(out[2 * i], 0.5f * ramp[size_t(2 * i)], 1e-4) << i;
+    EXPECT_NEAR(out[2 * i], Centred(0.5f * ramp[size_t(2 * i)]), 1e-5) << i;
     EXPECT_EQ(out[2 * i], out[2 * i + 1]);  // the same on both channels
   }
   for (int i = 501; i < 600; ++i) EXPECT_EQ(out[2 * i], 0.f) << i;
@@ -324,12 +326,12 @@ TEST_F(MixerTest, RepublishingContinuesAVoiceAndANewSerialRestartsIt) {
   Render(100);
   v.start = 0.9f;  // the game's clock differs a little; same serial, so the mixer keeps its own position
   Publish({v});
-  EXPECT_NEAR(Render(1)[0], ramp[100], 1e-4);
+  EXPECT_NEAR(Render(1)[0], Centred(ramp[100]), 1e-5);
   v.serial = 2;  // restarted at 0.4 s: the old voice fades while the new one rises from the start point
   v.start = 0.4f;
   Publish({v});
   Render(256);
-  EXPECT_NEAR(Render(1)[0], ramp[400 + 256], 1e-4);
+  EXPECT_NEAR(Render(1)[0], Centred(ramp[400 + 256]), 1e-5);
   Render(1000);  // loops on
   EXPECT_EQ(mixer.liveVoices(), 1);
 }
@@ -337,10 +339,10 @@ TEST_F(MixerTest, RepublishingContinuesAVoiceAndANewSerialRestartsIt) {
 TEST_F(MixerTest, AStoppedVoiceFadesOutWithinABlock) {
   const AudioClip clip = Flat(5.f, 0.8f);
   Publish({{3, 1, &clip, 0, 1, 1, true}});
-  EXPECT_NEAR(Render(10)[18], 0.8f, 1e-5);
+  EXPECT_NEAR(Render(10)[18], Centred(0.8f), 1e-5);
   Publish({});
   const auto out = Render(512);
-  EXPECT_GT(out[0], 0.5f);  // no click: it ramps down
+  EXPECT_GT(out[0], Centred(0.5f));  // no click: it ramps down
   EXPECT_LT(out[2 * 200], out[0]);
   for (int i = 256; i < 512; ++i) EXPECT_EQ(out[2 * i], 0.f);
   EXPECT_EQ(mixer.liveVoices(), 0);
@@ -356,19 +358,35 @@ TEST_F(MixerTest, AnEndedOneShotStaysSilentWhileTheGameStillListsIt) {
   EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float x) { return x == 0.f; }));
 }
 
-TEST_F(MixerTest, APileOfLoudVoicesSaturatesWithinRange) {
-  const AudioClip a = Flat(1.f, 0.9f), b = Flat(1.f, -0.9f);
-  Publish({{1, 1, &a, 0, 1, 1, true}, {2, 1, &a, 0, 1, 1, true}, {3, 1, &a, 0, 1, 1, true}});
-  const auto loud = Render(300);
-  for (float x : loud) {
-    EXPECT_LE(x, 1.f);
-    EXPECT_GT(x, 0.9f);
+TEST_F(MixerTest, APileOfLoudVoicesIsLimitedBelowTheCeilingAndTheLimiterLetsGoSmoothly) {
+  const AudioClip loud = Flat(2.f, 0.9f), quiet = Flat(5.f, 0.3f);
+  std::vector<audio::Voice> pile;
+  for (uint64_t k = 1; k <= 8; ++k) pile.push_back({k, 1, &loud, 0, 1, 1, true, k % 2 ? -0.5f : 0.5f});
+  mixer.Publish(pile.data(), int(pile.size()));
+  const auto limited = Render(500);
+  for (float x : limited) EXPECT_LE(std::fabs(x), audio::Mixer::kCeiling);
+  EXPECT_NEAR(limited[2 * 400], audio::Mixer::kCeiling, 1e-4);  // held at the ceiling, not squashed below it
+  // The pile stops; a quiet voice comes back to its own level as the limiter releases, without a jump.
+  Publish({{20, 1, &quiet, 0, 1, 1, true}});
+  const auto after = Render(1000);
+  float biggestStep = 0;
+  for (int i = 300; i < 1000; ++i) biggestStep = std::max(biggestStep, std::fabs(after[2 * i] - after[2 * i - 2]));
+  EXPECT_LT(biggestStep, 0.01f);
+  EXPECT_NEAR(after[2 * 999], Centred(0.3f), 1e-3);
+}
+
+TEST_F(MixerTest, APanPlacesAVoiceBetweenTheSpeakersAtConstantPower) {
+  const AudioClip clip = Flat(2.f, 0.5f);
+  for (float pan : {-1.f, -0.4f, 0.f, 0.7f, 1.f}) {
+    Publish({{1, 1, &clip, 0, 1, 1, true, pan}});
+    const auto out = Render(300);
+    const float l = out[2 * 299], r = out[2 * 299 + 1];
+    EXPECT_NEAR(l * l + r * r, 2 * Centred(0.5f) * Centred(0.5f), 1e-6) << pan;
+    EXPECT_EQ(l > r, pan < 0) << pan;
+    if (pan == -1.f) EXPECT_NEAR(r, 0, 1e-6);
+    Publish({});
+    Render(300);
   }
-  Publish({{4, 1, &b, 0, 1, 1, true}, {5, 1, &b, 0, 1, 1, true}});
-  Render(256);
-  const auto neg = Render(10);
-  EXPECT_GE(neg[0], -1.f);
-  EXPECT_LT(neg[0], -0.85f);
 }
 
 TEST(AudioDeviceTest, TheDummyDeviceOpensMixesAndCloses) {
@@ -417,7 +435,7 @@ TEST(AudioDeviceTest, WhatIsMixedReachesTheDevice) {
   size_t steady = 0;
   for (size_t i = 0; i + 1 < out.size(); i += 2) {
     EXPECT_EQ(out[i], out[i + 1]);
-    steady += out[i] == 0.25f;  // clip 0.5 at gain 0.5
+    steady += std::fabs(out[i] - Centred(0.25f)) < 1e-6f;  // clip 0.5 at gain 0.5
   }
   EXPECT_GT(steady, out.size() / 4);
   std::remove(file.c_str());
@@ -443,7 +461,7 @@ TEST_F(AudioTest, TheEngineOpensTheDeviceOnRequestAndSurvivesDestroyedSources) {
   EXPECT_TRUE(s->isPlaying());  // clocks go on without a device
 }
 
-TEST(SoundsTest, EveryClipIsDeclaredSaneAndLoopsWithoutASeam) {
+TEST(SoundsTest, EveryClipIsDeclaredSaneWithoutOffsetAndLoopsWithoutASeam) {
   DeclareSounds();
   const char* const expected[] = {"engine_start_auto", "engine_loop_auto", "engine_start_car", "engine_loop_car",
                                   "humming", "horn_1", "horn_2", "horn_3", "siren", "ambulance_siren", "crash",
@@ -460,14 +478,16 @@ TEST(SoundsTest, EveryClipIsDeclaredSaneAndLoopsWithoutASeam) {
     const size_t n = d.size();
     auto curve = [&](size_t i) { return std::fabs(d[(i + 1) % n] - 2 * d[i] + d[(i + n - 1) % n]); };
     float peak = 0;
-    double squares = 0;
+    double squares = 0, sum = 0;
     for (size_t i = 0; i < n; ++i) {
+      sum += d[i];
       ASSERT_TRUE(std::isfinite(d[i])) << name << " @" << i;
       ASSERT_LE(std::fabs(d[i]), 1.f) << name << " @" << i;
       peak = std::max(peak, std::fabs(d[i]));
       if (i > 0 && i + 1 < n) squares += double(curve(i)) * curve(i);
     }
     EXPECT_GT(peak, 0.5f) << name << " is nearly silent";
+    EXPECT_LT(std::fabs(sum / double(n)), 1e-4) << name << " has a DC offset";
     bool loops = false;
     for (const auto& e : sounds::All())
       if (std::string_view(e.name) == name) loops = e.loop;
@@ -476,7 +496,8 @@ TEST(SoundsTest, EveryClipIsDeclaredSaneAndLoopsWithoutASeam) {
       EXPECT_LE(curve(0), 4 * rms + 1e-3f) << name << " kinks where it wraps";
       EXPECT_LE(curve(n - 1), 4 * rms + 1e-3f) << name << " kinks where it wraps";
     } else {
-      EXPECT_LE(std::fabs(d.back()), 0.05f) << name << " ends with a click";
+      EXPECT_LE(std::fabs(d.front()), 1e-3f) << name << " starts with a click";
+      EXPECT_LE(std::fabs(d.back()), 1e-3f) << name << " ends with a click";
     }
   }
   EXPECT_EQ(sounds::All().size(), std::size(expected));

@@ -1,5 +1,6 @@
 #include "art/sound/Sounds.h"
 
+#include "art/sound/Synth.h"
 #include "platform/Assets.h"
 #include "platform/Audio.h"
 
@@ -34,5 +35,9 @@ void DeclareSounds() {
   if (declared) return;
   declared = true;
   for (const sounds::Entry& e : sounds::All())
-    Assets::Get().Declare("AudioClip", e.name, [make = e.make]() -> std::unique_ptr<Asset> { return make(); });
+    Assets::Get().Declare("AudioClip", e.name, [make = e.make, loop = e.loop]() -> std::unique_ptr<Asset> {
+      std::unique_ptr<AudioClip> clip = make();
+      synth::Settle(clip->data, loop);
+      return clip;
+    });
 }

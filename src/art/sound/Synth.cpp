@@ -76,6 +76,28 @@ float Saw(double cycles, int count) {
   return v;
 }
 
+void Settle(Buffer& b, bool loop) {
+  if (b.empty()) return;
+  // A one-shot fades in and out; the offset is then taken out under the same fades, so that its ends stay
+  // at silence and its mean comes to 0 exactly. The clip keeps the peak it was made with.
+  float peak = 0;
+  for (float x : b) peak = std::max(peak, std::fabs(x));
+  Buffer shape(b.size(), 1.f);
+  if (!loop) {
+    Fade(b, 0.001f, 0.008f);
+    Fade(shape, 0.001f, 0.008f);
+  }
+  double sum = 0, weight = 0;
+  for (size_t i = 0; i < b.size(); ++i) {
+    sum += b[i];
+    weight += shape[i];
+  }
+  if (weight <= 0) return;
+  const float offset = float(sum / weight);
+  for (size_t i = 0; i < b.size(); ++i) b[i] -= offset * shape[i];
+  Normalize(b, peak);
+}
+
 std::unique_ptr<AudioClip> ToClip(Buffer b, float peak) {
   Normalize(b, peak);
   return std::make_unique<AudioClip>(std::move(b), kRate);

@@ -149,4 +149,9 @@ float Saw(double cycles, int count);
 
 std::unique_ptr<AudioClip> ToClip(Buffer b, float peak);
 
+/// Readies a clip's samples (at kRate) for the mixer: takes out its DC offset (which would only push the speakers off centre and
+/// click where the clip starts and stops) and, for a clip that plays once, starts and ends it at silence
+/// with a few milliseconds' fade. A loop keeps its seam: a constant shift leaves it as smooth as it was.
+void Settle(Buffer& samples, bool loop);
+
 }  // namespace synth

@@ -155,7 +155,11 @@ void DemoAdNetwork::Show(const std::shared_ptr<AdSlot>& slot) {
   if (slot->format == AdFormat::Banner) return;
   if (slot->networkFlags & kFailShow) return FailShow(slot, "The demo network failed to show the advert");
   if (!shown_.empty()) return FailShow(slot, "Another advert is already on screen");
-  shown_.push_back({slot, Clock::now(), SettingSeconds("ads.countdown_s", 5, 3600)});
+  if (slot->format == AdFormat::Rewarded)
+    shown_.push_back({slot, 0, SettingSeconds("ads.countdown_s", 5, 3600), 0});
+  else
+    shown_.push_back({slot, 0, SettingSeconds("ads.interstitial_close_s", 1, 3600),
+                      SettingSeconds("ads.interstitial_timeout_s", 3, 3600)});
   Enqueue(slot, Event::Opening);
 }
 
@@ -166,10 +170,15 @@ void DemoAdNetwork::Destroy(const std::shared_ptr<AdSlot>& slot) {
   }
   std::erase_if(loads_, [&](const PendingLoad& p) { return p.slot.lock() == slot; });
   std::erase_if(banners_, [&](const std::weak_ptr<AdSlot>& b) { return b.lock() == slot; });
-  std::erase_if(shown_, [&](const Shown& s) { return s.slot == slot; });
+  // A full-screen advert on screen stays there: the player still closes it.
 }
 
-void DemoAdNetwork::BeginFrame() {
+void DemoAdNetwork::BeginFrame(double frameSeconds) {
+  if (!shown_.empty()) {
+    Shown& top = shown_.back();
+    top.onScreen += frameSeconds;
+    if (top.timeout > 0 && top.onScreen >= top.timeout) Close(false);
+  }
   const Clock::time_point now = Clock::now();
   size_t dropped = 0;
   bool late = false;
@@ -201,10 +210,6 @@ void DemoAdNetwork::BeginFrame() {
   std::erase_if(banners_, [](const std::weak_ptr<AdSlot>& b) { return b.expired(); });
 }
 
-bool DemoAdNetwork::CountdownOver(const Shown& s) const {
-  return std::chrono::duration<double>(Clock::now() - s.since).count() >= s.countdown;
-}
-
 void DemoAdNetwork::Close(bool watched) {
   if (shown_.empty()) return;
   Shown s = std::move(shown_.back());
@@ -216,6 +221,23 @@ void DemoAdNetwork::Close(bool watched) {
 bool DemoAdNetwork::CloseWatched() {
   if (shown_.empty()) return false;
   Close(true);
+  return true;
+}
+
+bool DemoAdNetwork::PressClose() {
+  if (shown_.empty()) return false;
+  const Shown& top = shown_.back();
+  // A rewarded video may be closed early, without its reward; an interstitial only after its countdown.
+  if (top.slot->format == AdFormat::Rewarded)
+    Close(CountdownOver(top));
+  else if (CountdownOver(top))
+    Close(false);
+  return true;
+}
+
+bool DemoAdNetwork::PressCloseWhenDone() {
+  if (shown_.empty()) return false;
+  if (CountdownOver(shown_.back())) PressClose();
   return true;
 }
 
@@ -264,11 +286,7 @@ bool DemoAdNetwork::HandleFullScreenInput() {
     if (e.type != Input::PointerEvent::Down || shown_.empty()) continue;
     const Shown& top = shown_.back();
     if (CloseControlRect().Contains(e.position)) {
-      // A rewarded video may be closed early, without its reward; an interstitial only after its countdown.
-      if (top.slot->format == AdFormat::Rewarded)
-        Close(CountdownOver(top));
-      else if (CountdownOver(top))
-        Close(false);
+      PressClose();
     } else if (top.slot->format == AdFormat::Interstitial && LearnMoreRect().Contains(e.position)) {
       Enqueue(top.slot, Event::Leaving);
     }
@@ -328,7 +346,7 @@ void DemoAdNetwork::DrawFullScreen() const {
   overlay::Text(s.slot->unitId, w * 0.5f, h * 0.58f,
                 overlay::FitPixel(s.slot->unitId, inner, std::max(1.f, std::floor(w / 300))), 1, Color(1, 1, 1, 0.7f));
 
-  const double left = s.countdown - std::chrono::duration<double>(Clock::now() - s.since).count();
+  const double left = s.countdown - s.onScreen;
   const int secondsLeft = left > 0 ? int(std::ceil(left)) : 0;
   char line[48];
   if (rewarded) {

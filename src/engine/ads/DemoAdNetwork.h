@@ -4,11 +4,15 @@
 /// worker thread, as a real network does.
 ///
 /// Behaviour comes from the settings "ads.fill" (fill | empty | fail-show, default fill), "ads.latency_ms"
-/// (delay of a load result, default 0) and "ads.countdown_s" (seconds before an interstitial's close control
-/// works and a rewarded video has earned its reward, default 5), and from the console: "fill", "empty" and
-/// "fail-show" apply to adverts loaded from then on, whose results then come at once (no latency); "close"
-/// closes the advert on screen as a player who watched it to the end does (rewarded: reward, then closed),
-/// countdown or not.
+/// (delay of a load result, default 0), "ads.countdown_s" (seconds before a rewarded video has earned its
+/// reward, default 5), "ads.interstitial_close_s" (seconds before an interstitial's close control works,
+/// default 1) and "ads.interstitial_timeout_s" (seconds after which an interstitial closes by itself,
+/// default 3; 0 never), and from the console: "fill", "empty" and "fail-show" apply to adverts loaded from
+/// then on, whose results then come at once (no latency); "close" closes the advert on screen as a player
+/// who watched it to the end does (rewarded: reward, then closed), countdown or not.
+///
+/// An advert on screen lies over whatever scene is up, whichever scene loads behind it, until it is closed;
+/// its time on screen is counted in the frames' real time (so a headless run counts it as a window does).
 ///
 /// Timing. Events due by the start of a frame have all been raised before that frame's start step hands the
 /// posted work to the game, so an advert loaded in one frame is seen loaded at the next frame start even with
@@ -41,7 +45,7 @@ public:
 
   /// Frame start (main thread): waits until every event due by now has been raised, then publishes the load
   /// results of those events.
-  void BeginFrame();
+  void BeginFrame(double frameSeconds);
   /// After the hand-over: a full-screen advert takes all pointer and back-key input of the frame (its close
   /// and learn-more controls act on it); returns whether one was on screen.
   bool HandleFullScreenInput();
@@ -55,6 +59,12 @@ public:
   bool Command(const std::string& command);
   /// Closes the advert on screen as a player who watched it through; false when none is on screen.
   bool CloseWatched();
+  /// A press on the close control of the advert on screen (an interstitial's acts only once the control
+  /// works; a rewarded video's closes it, without the reward until it has run); false when none is on screen.
+  bool PressClose();
+  /// The close control pressed by a player who waits for it: once the interstitial's control works or the
+  /// video has earned its reward; false when none is on screen.
+  bool PressCloseWhenDone();
 
   Fill fill() const { return fill_; }
   /// The full-screen advert on screen, or null.
@@ -83,8 +93,9 @@ private:
   };
   struct Shown {
     std::shared_ptr<AdSlot> slot;
-    Clock::time_point since;
-    double countdown = 0;
+    double onScreen = 0;   // seconds shown so far
+    double countdown = 0;  // seconds until the close control works (interstitial) or the reward is earned
+    double timeout = 0;    // seconds after which an interstitial closes itself; 0: never
   };
 
   void Enqueue(Job job);
@@ -93,7 +104,7 @@ private:
   void Close(bool watched);
   void Run();
   static void Deliver(Job& job);
-  bool CountdownOver(const Shown& s) const;
+  static bool CountdownOver(const Shown& s) { return s.onScreen >= s.countdown; }
 
   // Main thread only.
   Fill fill_ = Fill::Fill;

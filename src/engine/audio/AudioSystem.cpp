@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "platform/Audio.h"
+#include "platform/GameObject.h"
+#include "platform/Rendering.h"
 
 namespace audio {
 namespace {
@@ -12,6 +14,26 @@ std::atomic<bool> g_enabled{false};
 std::atomic<int> g_requests{0};  // bumped by every EnableDevice, so a failed open is retried only on request
 
 float Level(float v) { return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 0.f; }
+
+/// Sideways distance from the listener at which a sound is as far to one side as it goes (the road is about
+/// four units wide), and how far that is: never wholly in one ear, as nothing on the road is.
+constexpr float kPanSpan = 4.f, kMaxPan = 0.85f;
+
+/// Something seen on the road (a car, a siren on a police car, a horn on a car) rather than a sound of the
+/// game itself (a pickup, a crash, the weather), which stays in the middle.
+bool OnTheRoad(const GameObject& go) {
+  if (go.GetComponent<Renderer>()) return true;
+  const Transform* parent = go.transform().parent();
+  return parent && parent->gameObject().GetComponent<Renderer>();
+}
+
+/// Where the source sounds between the speakers, from its x relative to the camera's.
+float PanOf(const AudioSource& s, float listenerX) {
+  const GameObject& go = s.gameObject();
+  if (!OnTheRoad(go)) return 0;
+  const float dx = go.transform().position().x - listenerX;
+  return std::isfinite(dx) ? std::clamp(dx / kPanSpan, -1.f, 1.f) * kMaxPan : 0.f;
+}
 }  // namespace
 
 void EnableDevice(bool enable) {
@@ -44,6 +66,8 @@ void AudioSystem::EndFrame(Scene&) {
 
 int AudioSystem::Collect(Voice* out, int max) {
   const float listener = Level(AudioListener::volume());
+  const Camera* camera = Camera::main();
+  const float listenerX = camera ? camera->transform().position().x : 0.f;
   int n = 0;
   for (const AudioSource* s : AudioSource::All()) {
     if (n >= max) break;
@@ -51,12 +75,13 @@ int AudioSystem::Collect(Voice* out, int max) {
     const float gain = s->mute ? 0.f : Level(s->volume) * listener;
     const float rate = s->playbackRate();
     const uint64_t base = uint64_t(s->uid()) << 32;
+    const float pan = PanOf(*s, listenerX);
     if (s->mainPlaying() && s->clip)
-      out[n++] = Voice{base, s->serial(), s->clip, s->anchor(), gain, rate, s->loop};
+      out[n++] = Voice{base, s->serial(), s->clip, s->anchor(), gain, rate, s->loop, pan};
     for (int i = 0; i < s->shotCount() && n < max; ++i) {
       const AudioSource::Shot& shot = s->shots()[i];
       out[n++] = Voice{base | 0x80000000u | (shot.serial & 0x7fffffffu), 0, shot.clip, float(shot.anchor), gain, rate,
-                       false};
+                       false, pan};
     }
   }
   return n;

@@ -18,21 +18,27 @@ namespace {
 /// runs up to a frame ahead of the device, and cutting would clip every tail.
 constexpr double kRingOutSeconds = 0.06;
 
-/// Transparent up to 0.8, then bends smoothly toward ±1 (same slope at the knee), so that a pile-up of loud
-/// sources saturates instead of wrapping or clicking.
-inline float SoftClip(float x) {
-  if (!std::isfinite(x)) return 0;
-  const float a = std::fabs(x);
-  if (a <= 0.8f) return x;
-  const float over = (a - 0.8f) * 5.f;
-  return std::copysign(0.8f + 0.2f * over / (1.f + over), x);
-}
+/// How fast the limiter lets go once a loud moment has passed.
+constexpr double kLimiterReleaseSeconds = 0.15;
 /// The open mixer, closed at exit before the asset library (and the clips the callback reads) goes away.
 std::atomic<Mixer*> g_open{nullptr};
 void CloseAtExit() {
   if (Mixer* m = g_open.load()) m->Close();
 }
 }  // namespace
+
+void Mixer::PanGains(float pan, float& left, float& right) {
+  const float p = std::isfinite(pan) ? std::clamp(pan, -1.f, 1.f) : 0.f;
+  const float angle = (p + 1.f) * 0.785398163f;  // 0 … π/2
+  left = std::cos(angle);
+  right = std::sin(angle);
+}
+
+void Mixer::Live::Aim(float gain, float pan) {
+  PanGains(pan, target[0], target[1]);
+  target[0] *= gain;
+  target[1] *= gain;
+}
 
 Mixer::Mixer() = default;
 Mixer::~Mixer() { Close(); }
@@ -63,6 +69,7 @@ bool Mixer::Open() {
   rate_ = have.freq;
   channels_ = have.channels > 0 ? have.channels : 2;
   liveCount_ = 0;
+  limiterPeak_ = 0;
   framesRendered_.store(0, std::memory_order_relaxed);
   Log::Write("Audio: " + std::to_string(rate_) + " Hz, " + std::to_string(channels_) + " channels on \"" +
              (SDL_GetCurrentAudioDriver() ? SDL_GetCurrentAudioDriver() : "?") + "\"");
@@ -82,6 +89,7 @@ void Mixer::Close() {
   g_open.compare_exchange_strong(self, nullptr);
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   liveCount_ = 0;
+  limiterPeak_ = 0;
   pendingCount_ = 0;
   dirty_ = false;
 }
@@ -115,10 +123,11 @@ void Mixer::Merge() {
     } else {
       // New, restarted or re-clipped: begin at the game's position; fade in unless that is the very start.
       next.pos = std::clamp(double(p.start) * p.clip->frequency, 0.0, double(p.clip->samples()));
-      next.current = p.start <= 0 ? p.gain : 0.f;
+      next.Aim(p.gain, p.pan);
+      for (int c = 0; c < 2; ++c) next.current[c] = p.start <= 0 ? next.target[c] : 0.f;
     }
     next.v = p;
-    next.target = p.gain;
+    next.Aim(p.gain, p.pan);
     scratch_[n++] = next;
   }
   // Whatever the game no longer plays fades out within a block (or rings out when nearly done).
@@ -129,7 +138,7 @@ void Mixer::Merge() {
     const double left = (l.v.clip->samples() - l.pos) / (double(l.v.clip->frequency) * std::max(l.v.rate, 0.01f));
     if (l.v.loop || l.releasing || left > kRingOutSeconds) {
       l.releasing = true;
-      l.target = 0;
+      l.target[0] = l.target[1] = 0;
     }
     l.v.loop = false;
     scratch_[n++] = l;
@@ -138,8 +147,9 @@ void Mixer::Merge() {
   liveCount_ = n;
 }
 
-void Mixer::MixBlock(float* mono, int frames) {
-  std::fill(mono, mono + frames, 0.f);
+void Mixer::MixBlock(int frames) {
+  std::fill(left_, left_ + frames, 0.f);
+  std::fill(right_, right_ + frames, 0.f);
   for (int k = 0; k < liveCount_; ++k) {
     Live& l = live_[k];
     const AudioClip& clip = *l.v.clip;
@@ -148,18 +158,20 @@ void Mixer::MixBlock(float* mono, int frames) {
     if (l.pos >= n) continue;  // finished; kept while the game still lists it
     const double step = double(l.v.rate) * clip.frequency / rate_;
     if (!(step > 0)) continue;
-    const float g0 = l.current, g1 = l.target;
-    if (g0 <= 0 && g1 <= 0) {  // inaudible: keep time only
+    const float l0 = l.current[0], l1 = l.target[0], r0 = l.current[1], r1 = l.target[1];
+    if (l0 <= 0 && l1 <= 0 && r0 <= 0 && r1 <= 0) {  // inaudible: keep time only
       l.pos += step * frames;
       if (l.pos >= n) l.pos = l.v.loop ? std::fmod(l.pos, double(n)) : double(n);
     } else {
-      const float dg = (g1 - g0) / float(frames);
+      const float dl = (l1 - l0) / float(frames), dr = (r1 - r0) / float(frames);
       for (int i = 0; i < frames; ++i) {
         const int idx = int(l.pos);
         const float frac = float(l.pos - idx);
         const float a = s[idx];
         const float b = idx + 1 < n ? s[idx + 1] : (l.v.loop ? s[0] : 0.f);
-        mono[i] += (g0 + dg * float(i + 1)) * (a + (b - a) * frac);
+        const float x = a + (b - a) * frac;
+        left_[i] += (l0 + dl * float(i + 1)) * x;
+        right_[i] += (r0 + dr * float(i + 1)) * x;
         l.pos += step;
         if (l.pos >= n) {
           if (!l.v.loop) {
@@ -170,7 +182,8 @@ void Mixer::MixBlock(float* mono, int frames) {
         }
       }
     }
-    l.current = g1;
+    l.current[0] = l1;
+    l.current[1] = r1;
   }
   // Drop faded-out voices and tails that have run out; finished listed voices stay (silent) so that the
   // game's still-running clock does not start them again.
@@ -178,10 +191,30 @@ void Mixer::MixBlock(float* mono, int frames) {
   for (int k = 0; k < liveCount_; ++k) {
     const Live& l = live_[k];
     const bool done = l.pos >= l.v.clip->samples();
-    if (l.releasing && (l.current <= 0 || done)) continue;
+    if (l.releasing && ((l.current[0] <= 0 && l.current[1] <= 0) || done)) continue;
     live_[kept++] = l;
   }
   liveCount_ = kept;
+}
+
+void Mixer::Master(float* out, int frames, int channels) {
+  // Instant attack, so that no sample passes the ceiling; a smooth release, so that the gain never steps up.
+  const float release = float(std::exp(-1.0 / (kLimiterReleaseSeconds * std::max(rate_, 1))));
+  for (int i = 0; i < frames; ++i) {
+    float l = left_[i] * kMasterGain, r = right_[i] * kMasterGain;
+    if (!std::isfinite(l) || !std::isfinite(r)) l = r = 0;
+    limiterPeak_ = std::max(std::max(std::fabs(l), std::fabs(r)), limiterPeak_ * release);
+    const float g = limiterPeak_ > kCeiling ? kCeiling / limiterPeak_ : 1.f;
+    l *= g;
+    r *= g;
+    if (channels == 1) {
+      *out++ = 0.5f * (l + r);
+      continue;
+    }
+    *out++ = l;
+    *out++ = r;
+    for (int c = 2; c < channels; ++c) *out++ = 0;
+  }
 }
 
 void Mixer::Render(float* out, int frames, int channels) {
@@ -190,12 +223,8 @@ void Mixer::Render(float* out, int frames, int channels) {
   int done = 0;
   while (done < frames) {
     const int block = std::min(kBlock, frames - done);
-    MixBlock(mono_, block);
-    float* o = out + size_t(done) * channels;
-    for (int i = 0; i < block; ++i) {
-      const float v = SoftClip(mono_[i]);
-      for (int c = 0; c < channels; ++c) *o++ = v;
-    }
+    MixBlock(block);
+    Master(out + size_t(done) * channels, block, channels);
     done += block;
   }
   framesRendered_.fetch_add(uint64_t(frames), std::memory_order_relaxed);

@@ -2,6 +2,10 @@
 /// The software mixer behind the SDL audio device. The game thread publishes a small fixed array of voices
 /// once per frame (copied under the device lock); the device callback keeps its own playback positions,
 /// so sound stays continuous between frames and only jumps when a source restarts or seeks.
+///
+/// Each voice is placed between the speakers by its pan (constant power, so it keeps its loudness as it
+/// moves); gains and pans ramp over a block, never in a step. The master bus takes the sum down to a level
+/// that is comfortable for an hour of play and a limiter holds every peak at or below kCeiling.
 #include <atomic>
 #include <cstdint>
 
@@ -18,11 +22,18 @@ struct Voice {
   float gain = 0;         ///< source volume × listener volume, within 0 … 1
   float rate = 1;         ///< pitch
   bool loop = false;
+  float pan = 0;          ///< −1 (left) … 1 (right)
 };
 
 class Mixer {
 public:
   static constexpr int kMaxVoices = 128;
+  /// Master gain of the sum (a clip at full volume in the middle peaks near −13 dBFS per channel).
+  static constexpr float kMasterGain = 0.32f;
+  /// The limiter's ceiling: −1.4 dBFS.
+  static constexpr float kCeiling = 0.85f;
+  /// Left and right gains of a pan, −1 … 1 (each 0.707 in the middle).
+  static void PanGains(float pan, float& left, float& right);
 
   Mixer();
   ~Mixer();
@@ -53,13 +64,16 @@ public:
 private:
   struct Live {
     Voice v;
-    double pos = 0;      // in clip samples
-    float current = 0;   // gain reached at the end of the last block
-    float target = 0;
+    double pos = 0;        // in clip samples
+    float current[2] = {}; // left and right gains reached at the end of the last block
+    float target[2] = {};
     bool releasing = false;
+    void Aim(float gain, float pan);
   };
   void Merge();
-  void MixBlock(float* mono, int frames);
+  void MixBlock(int frames);
+  /// Master gain and limiter over one block of the stereo sum, into `out` (`channels` interleaved).
+  void Master(float* out, int frames, int channels);
   static void Callback(void* self, uint8_t* stream, int len);
 
   uint32_t device_ = 0;
@@ -77,7 +91,8 @@ private:
   Live scratch_[kMaxVoices * 2];
   int liveCount_ = 0;
   static constexpr int kBlock = 256;
-  float mono_[kBlock];
+  float left_[kBlock], right_[kBlock];
+  float limiterPeak_ = 0;  // the limiter's peak envelope
   std::atomic<uint64_t> framesRendered_{0};
 };
 

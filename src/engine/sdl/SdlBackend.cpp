@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <optional>
 
 #include "engine/DrawList.h"
 #include "engine/render/GlRenderer.h"
@@ -29,6 +30,18 @@
 
 namespace {
 constexpr Uint32 kSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER | SDL_INIT_SENSOR;
+
+/// The desktop keys the game maps (Escape is the back key).
+std::optional<Input::Key> MappedKey(SDL_Scancode code) {
+  switch (code) {
+    case SDL_SCANCODE_LEFT: return Input::Key::Left;
+    case SDL_SCANCODE_RIGHT: return Input::Key::Right;
+    case SDL_SCANCODE_A: return Input::Key::A;
+    case SDL_SCANCODE_D: return Input::Key::D;
+    case SDL_SCANCODE_ESCAPE: return Input::Key::Escape;
+    default: return std::nullopt;
+  }
+}
 
 double Seconds(uint64_t ticks) { return double(ticks) / double(SDL_GetPerformanceFrequency()); }
 
@@ -103,8 +116,8 @@ bool SdlBackend::OpenWindow(const Options& o, std::string& error) {
   int w = math::Clamp(o.width, 64, 8192), h = math::Clamp(o.height, 64, 8192);
   SDL_Rect usable;
   const char* driver = SDL_GetCurrentVideoDriver();
-  const bool offscreen = driver && std::strcmp(driver, "offscreen") == 0;
-  if (!offscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && h > usable.h * 9 / 10) {
+  offscreen_ = driver && std::strcmp(driver, "offscreen") == 0;
+  if (!offscreen_ && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && h > usable.h * 9 / 10) {
     const float k = float(usable.h) * 0.9f / float(h);
     w = int(float(w) * k);
     h = int(float(h) * k);
@@ -141,6 +154,7 @@ bool SdlBackend::OpenWindow(const Options& o, std::string& error) {
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
+  SDL_GetWindowSize(window_, &surfaceW_, &surfaceH_);
   if (SDL_Surface* icon = MakeIcon()) {
     SDL_SetWindowIcon(window_, icon);
     SDL_FreeSurface(icon);
@@ -159,6 +173,7 @@ void SdlBackend::Configure() {
   vsyncPaced_ = fps == 60 && sixty && SDL_GL_SetSwapInterval(1) == 0;
   if (!vsyncPaced_) SDL_GL_SetSwapInterval(0);
   stats_ = Settings::GetNumber("video.stats", 0) != 0;
+  clock_ = FrameClock(Settings::GetNumber("video.fixed_dt", 0) != 0);
   const float sensitivity = float(Settings::GetNumber("input.tilt_sensitivity", 1));
   sensitivity_ = std::isfinite(sensitivity) ? math::Clamp(sensitivity, 0.f, 10.f) : 1.f;
   mouseSteering_ = Settings::Get("input.steer") == "mouse";
@@ -208,6 +223,29 @@ void SdlBackend::OpenController(int deviceIndex) {
   controllerId_ = controller_ ? SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller_)) : -1;
 }
 
+void SdlBackend::SetScreenSize(int width, int height) {
+  width = math::Clamp(width, 1, 8192);
+  height = math::Clamp(height, 1, 8192);
+  if (fullscreen()) SetFullscreen(false);
+  // The offscreen driver's drawing surface keeps the size its window was made with: growing past it takes a
+  // new window, on which the same GL context (and all it holds) carries on.
+  if (offscreen_ && (width > surfaceW_ || height > surfaceH_)) {
+    const Uint32 flags = SDL_GetWindowFlags(window_) & (SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Window* bigger = SDL_CreateWindow(SDL_GetWindowTitle(window_), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          std::max(width, surfaceW_), std::max(height, surfaceH_), flags);
+    if (bigger && SDL_GL_MakeCurrent(bigger, context_) == 0) {
+      SDL_DestroyWindow(window_);
+      window_ = bigger;
+      SDL_GetWindowSize(window_, &surfaceW_, &surfaceH_);
+    } else if (bigger) {
+      SDL_DestroyWindow(bigger);
+      SDL_GL_MakeCurrent(window_, context_);
+    }
+  }
+  SDL_SetWindowSize(window_, width, height);
+  UpdateSize();
+}
+
 void SdlBackend::SetFullscreen(bool on) {
   SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   UpdateSize();
@@ -231,18 +269,25 @@ bool SdlBackend::PollInput() {
           if (onFocusLost) onFocusLost();
         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
           UpdateSize();
+        } else if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
+          pointerInWindow_ = false;
         }
         break;
       case SDL_KEYDOWN:
+      case SDL_KEYUP: {
         if (e.key.repeat) break;
-        if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
-          in.backDown = true;
-        else if (e.key.keysym.scancode == SDL_SCANCODE_F11 ||
-                 (e.key.keysym.scancode == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT)))
+        const SDL_Scancode code = e.key.keysym.scancode;
+        const bool down = e.type == SDL_KEYDOWN;
+        if (const auto key = MappedKey(code)) Input::SetKey(*key, down);
+        else if (code == SDL_SCANCODE_AC_BACK && down) in.backDown = true;
+        else if (down && (code == SDL_SCANCODE_F11 || (code == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT))))
           SetFullscreen(!fullscreen());
         break;
+      }
       case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID) in.pointer = ToScreen(float(e.motion.x), float(e.motion.y));
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        in.pointer = ToScreen(float(e.motion.x), float(e.motion.y));
+        pointerInWindow_ = true;
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
@@ -299,29 +344,20 @@ void SdlBackend::UpdateTilt() {
     }
     return;
   }
-  float target = 0;
-  const Uint8* keys = SDL_GetKeyboardState(nullptr);
-  if (keys[SDL_SCANCODE_LEFT] || keys[SDL_SCANCODE_A]) target -= 1;
-  if (keys[SDL_SCANCODE_RIGHT] || keys[SDL_SCANCODE_D]) target += 1;
-  if (controller_) {
-    const float stick = float(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX)) / 32767.f;
-    if (std::abs(stick) > 0.15f) target = math::Clamp((stick - std::copysign(0.15f, stick)) / 0.85f, -1.f, 1.f);
-  }
-  if (mouseSteering_ && target == 0) {
-    const float x = in.pointer.x / float(width_) * 2 - 1;
-    target = math::Clamp(x * 1.5f, -1.f, 1.f);
-  }
-  // Ease toward the target so that a key press tilts like a wrist would, not in one step.
-  tilt_ += (target - tilt_) * 0.12f;
-  if (std::abs(tilt_) < 1e-4f) tilt_ = 0;
-  const float x = math::Clamp(tilt_ * k, -1.f, 1.f);
-  in.acceleration = {x, -std::sqrt(std::max(0.f, 1 - x * x)), 0};
+  steer::Sources sources;
+  if (controller_) sources.stick = float(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX)) / 32767.f;
+  // A mouse that has not come into the window, or has left it, steers nothing.
+  sources.mouse = mouseSteering_ && pointerInWindow_;
+  sources.pointerX = in.pointer.x / float(width_);
+  Input::SteerFromDesktop(sources, k);
 }
+
+float SdlBackend::FrameTime() { return clock_.Next(Seconds(SDL_GetPerformanceCounter())); }
 
 void SdlBackend::Draw(Scene& scene) {
   drawStart_ = SDL_GetPerformanceCounter();
   if (stats_) cpuStart_ = ThreadCpuMs();
-  renderer_->DrawScene(scene, width_, height_, Time::deltaTime());
+  renderer_->DrawScene(scene, width_, height_);
   frameOpen_ = true;
 }
 
@@ -369,7 +405,7 @@ void SdlBackend::Present() {
 void SdlBackend::CaptureScreen(Texture& into) {
   // Between frames the back buffer holds nothing reliable: draw the last frame again (no time passes).
   if (!frameOpen_) {
-    renderer_->DrawScene(Engine::Get().scene(), width_, height_, 0);
+    renderer_->DrawScene(Engine::Get().scene(), width_, height_);
     renderer_->DrawOverlay(DrawList::Get(), width_, height_);
   }
   renderer_->ReadPixels(into, width_, height_);

@@ -34,9 +34,9 @@ public:
     DevHooks::Get().ads = [this](const std::string& c) { return ads_->Command(c); };
     DevHooks::Get().signin = [this](const std::string& o) { return services_.Command(o); };
     DevHooks::Get().overlayOnScreen = [this] { return ads_->onScreen() || services_.leaderboardOpen(); };
-    // The topmost view: an advert may lie over the leaderboard.
+    // The topmost view, as a player who waits for its close control: an advert may lie over the leaderboard.
     DevHooks::Get().closeOverlay = [this] {
-      if (!ads_->CloseWatched()) services_.CloseLeaderboard();
+      if (!ads_->PressCloseWhenDone()) services_.CloseLeaderboard();
     };
   }
   ~ServicesSystem() override {
@@ -56,7 +56,7 @@ public:
   const char* name() const override { return "services"; }
 
   void BeginFrame(Scene&) override {
-    ads_->BeginFrame();
+    ads_->BeginFrame(Engine::Get().backend().FrameTime());
     services_.BeginFrame();
     MainThread::Drain();
     // The topmost full-screen view takes the input.
