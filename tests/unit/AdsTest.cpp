@@ -183,7 +183,7 @@ TEST_F(AdsTest, FillModesDecideWhatLoadsAndShowsDo) {
     EXPECT_EQ(listener->Names(), c.afterLoad);
     EXPECT_EQ(ad->IsLoaded(), c.afterLoad[0] == "loaded");
     for (const auto& s : listener->seen)
-      if (s.event.starts_with("failed")) { EXPECT_GT(s.event.size(), std::string("failed:").size()) << "no message"; }
+      if (s.event.starts_with("failed")) EXPECT_GT(s.event.size(), std::string("failed:").size()) << "no message";
 
     listener->seen.clear();
     if (c.rewarded) listener->rewarded->Show();
@@ -192,7 +192,7 @@ TEST_F(AdsTest, FillModesDecideWhatLoadsAndShowsDo) {
     EXPECT_EQ(listener->Names(), c.afterShow);
     EXPECT_EQ(network->onScreen() != nullptr, c.onScreen);
     EXPECT_FALSE(ad->IsLoaded());
-    if (network->onScreen()) { ASSERT_TRUE(network->CloseWatched()); }
+    if (network->onScreen()) ASSERT_TRUE(network->CloseWatched());
     Frames(1);
   }
 }

@@ -76,7 +76,7 @@ TEST(FontFile, DamagedFilesLoadOrFallBackToTheBuiltInFaceWithALogLine) {
       // Whichever face it is, text lays out and draws from the atlas.
       EXPECT_GT(f->Measure("AB g", 20).y, 0);
       Font::Placed g;
-      if (f->Place('A', 20, g)) { EXPECT_TRUE(g.u0 >= 0 && g.u1 <= 1 && g.v0 >= 0 && g.v1 <= 1); }
+      if (f->Place('A', 20, g)) EXPECT_TRUE(g.u0 >= 0 && g.u1 <= 1 && g.v0 >= 0 && g.v1 <= 1);
     }
     EXPECT_GE(fellBack, 7) << "every cut file falls back";
   }

@@ -96,7 +96,7 @@ TEST_F(GameServicesTest, SignInOutcomesAnswerOnALaterFrameOrNever) {
     const long f0 = Time::frameCount();
     Frames(5);
     EXPECT_EQ(answer, c.answer);
-    if (c.answer >= 0) { EXPECT_EQ(frame, f0 + 1); }
+    if (c.answer >= 0) EXPECT_EQ(frame, f0 + 1);
     EXPECT_EQ(GameServices::IsAuthenticated(), c.answer == 1);
   }
   EXPECT_EQ(GameServices::UserName(), "Asha");

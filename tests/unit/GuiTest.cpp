@@ -110,7 +110,7 @@ TEST_F(GuiTest, ButtonActsOnceInThePassThatHandlesTheReleaseOfAClickPressedOnIt)
     int clicks = 0;
     for (const PassRecord& p : passes) clicks += p.clicked;
     EXPECT_EQ(clicks, c.clicks);
-    if (c.clicks) { EXPECT_TRUE(passes[3].clicked); }
+    if (c.clicks) EXPECT_TRUE(passes[3].clicked);
     EXPECT_EQ(otherClicks, 0);
     Frames(1);  // nothing is left pressed
     for (size_t i = 4; i < passes.size(); ++i) EXPECT_FALSE(passes[i].clicked);
@@ -410,7 +410,7 @@ TEST(FontLines, AnyBytesBreakIntoLinesThatStayInsideTheTextAndTheWrapWidth) {
       int chars = 0;
       for (size_t i = l.begin; i < l.end; ++chars) w += f->Advance(Font::NextCodepoint(text, i), size);
       EXPECT_NEAR(l.width, w, 1e-3f);
-      if (wrap > 0 && chars > 1) { EXPECT_LE(l.width, wrap + 0.01f * size + 1e-3f); }
+      if (wrap > 0 && chars > 1) EXPECT_LE(l.width, wrap + 0.01f * size + 1e-3f);
     }
   }
 }

@@ -42,7 +42,7 @@ protected:
   }
   /// A meter slider of that name in scene `index`, bound to its goal check, reporting to a recorder.
   CoinMeterBarScript* Meter(int index, const char* name, float max, float start) {
-    if (scene().index != index) { EXPECT_TRUE(engine->LoadNow(index)) << engine->lastError(); }
+    if (scene().index != index) EXPECT_TRUE(engine->LoadNow(index)) << engine->lastError();
     recorder = scene().Create("GoalTarget")->AddComponent<GoalRecorder>();
     GameObject* go = scene().Create(name);
     slider = go->AddComponent<Slider>();

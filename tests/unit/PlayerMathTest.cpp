@@ -76,7 +76,7 @@ TEST(CameraEase, ClimbsAtLeastAHundredthAFrameAndOvershootsByAtMostAHundredth) {
   float lastY = y;
   while (!CamMovement::EaseStep(y, z) && frames < 100000) {
     ++frames;
-    if (y < 6.5f) { ASSERT_GE(y - lastY, 0.01f - 1e-5f); }
+    if (y < 6.5f) ASSERT_GE(y - lastY, 0.01f - 1e-5f);
     lastY = y;
   }
   ASSERT_LT(frames, 100000);

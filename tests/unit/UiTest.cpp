@@ -127,7 +127,7 @@ TEST_F(UiTest, SliderNotifiesOnlyRealChangesClampedAndRounded) {
     s->setValue(st.set);
     EXPECT_EQ(s->value(), st.value);
     ASSERT_EQ(probe->changes.size(), before + (st.notifies ? 1 : 0));
-    if (st.notifies) { EXPECT_EQ(probe->changes.back(), st.value); }  // the new value reaches a float argument
+    if (st.notifies) EXPECT_EQ(probe->changes.back(), st.value);  // the new value reaches a float argument
   }
   EXPECT_EQ(probe->checks, int(probe->changes.size()));  // an operation without argument runs too
 
