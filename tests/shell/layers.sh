@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The layers by their includes: what each folder may include, that nothing below app/ includes it, that no
-# header includes one that includes it back, and that two folders whose headers include each other do not exist
-# (World and HUD talk both ways through their sources only). The link of each layer alone is checked by the
+# The layers by their includes: what each folder may include, that nothing below app/ includes it, that the
+# advert network and the game services stay apart, that no header includes one that includes it back, and that
+# no two folders have headers that include each other (World and HUD talk both ways through their sources only). The link of each layer alone is checked by the
 # build (tests/layers). Usage: layers.sh BINARY WORKDIR (the binary is not used).
 set -euo pipefail
 src="$(cd "$(dirname "$0")/../../src" && pwd)"
@@ -29,6 +29,10 @@ rule() {
   rule platform "app/|engine/|${game// /\/|}/|$backends" platform
   rule engine "app/|${game// /\/|}/" engine
   rule game "app/|engine/|$backends" $game
+  # The demo advert network and the local game services share their drawing through engine/overlay/ (the
+  # services module installs both).
+  rule engine/ads "engine/services/" engine/ads
+  rule engine/services "engine/ads/" $(ls engine/services/* | grep -v /ServicesModule)
 }
 
 # Headers that include each other, directly.

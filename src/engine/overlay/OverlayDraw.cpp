@@ -1,10 +1,11 @@
-#include "engine/services/OverlayDraw.h"
+#include "engine/overlay/OverlayDraw.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
 #include "engine/DrawList.h"
+#include "platform/Screen.h"
 
 namespace overlay {
 namespace {
@@ -160,6 +161,20 @@ float Text(std::string_view s, float x, float y, float pixel, int align, Color c
     pen += 6 * pixel;
   }
   return w;
+}
+
+Rect CloseControlRect() {
+  const float w = float(Screen::width());
+  const Rect safe = Screen::safeArea();
+  const float cw = std::max(w * 0.3f, 60.f), ch = std::max(w * 0.09f, 24.f), m = w * 0.03f;
+  return {safe.x + safe.width - cw - m, safe.y + m, cw, ch};
+}
+
+void CloseControl(Rect r, std::string_view label, bool active) {
+  Panel(r, active ? Color(0, 0, 0, 0.55f) : Color(0, 0, 0, 0.25f));
+  Frame(r, std::max(1.f, r.height * 0.06f), Color(1, 1, 1, active ? 1.f : 0.5f));
+  const float px = FitPixel(label, r.width * 0.9f, std::max(1.f, std::floor(r.height / 12)));
+  Text(label, r.x + r.width * 0.5f, r.y + (r.height - 7 * px) * 0.5f, px, 1, Color(1, 1, 1, active ? 1.f : 0.6f));
 }
 
 }  // namespace overlay
