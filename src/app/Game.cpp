@@ -8,6 +8,7 @@
 #include "engine/gui/UiModule.h"
 #include "engine/physics/PhysicsModule.h"
 #include "engine/render/RenderModule.h"
+#include "engine/services/SaveNotice.h"
 #include "engine/services/ServicesModule.h"
 #include "environment/Module.h"
 #include "game/SceneTable.h"
@@ -47,4 +48,5 @@ void InstallSystems(Engine& engine) {
   InstallRender(engine);
   InstallUi(engine);
   InstallServices(engine);
+  InstallSaveNotice(engine);
 }
