@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "platform/ScreenCapture.h"
-#include "menus/SceneTable.h"
+#include "game/SceneTable.h"
 #include "platform/Audio.h"
 #include "platform/GameServices.h"
 #include "platform/Log.h"

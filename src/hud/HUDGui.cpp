@@ -3,8 +3,8 @@
 #include <charconv>
 
 #include "hud/HUD.h"
+#include "game/SceneTable.h"
 #include "menus/ScaledRect.h"
-#include "menus/SceneTable.h"
 #include "platform/Audio.h"
 #include "platform/Log.h"
 #include "platform/Messages.h"

@@ -1,4 +1,4 @@
-#include "app/Modules.h"
+#include "hud/Module.h"
 #include "hud/HUD.h"
 #include "hud/MeterCount.h"
 #include "hud/ShareScore.h"

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <limits>
 
-#include "engine/services/OverlayDraw.h"
+#include "engine/overlay/OverlayDraw.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
@@ -423,12 +423,7 @@ void LocalGameServices::ShowLeaderboardUI(const std::string& leaderboardId) {
     boardStatus_.clear();
 }
 
-Rect LocalGameServices::CloseControlRect() {
-  const float w = float(Screen::width());
-  const Rect safe = Screen::safeArea();
-  const float cw = std::max(w * 0.3f, 60.f), ch = std::max(w * 0.09f, 24.f), m = w * 0.03f;
-  return {safe.x + safe.width - cw - m, safe.y + m, cw, ch};
-}
+Rect LocalGameServices::CloseControlRect() { return overlay::CloseControlRect(); }
 
 bool LocalGameServices::HandleInput() {
   if (!boardOpen_) return false;
@@ -471,8 +466,5 @@ void LocalGameServices::Draw() const {
     y += rowH;
   }
 
-  overlay::Panel(c, Color(0, 0, 0, 0.55f));
-  overlay::Frame(c, std::max(1.f, c.height * 0.06f), ink);
-  const float px = overlay::FitPixel("Close \u2715", c.width * 0.9f, std::max(1.f, std::floor(c.height / 12)));
-  overlay::Text("Close \u2715", c.x + c.width * 0.5f, c.y + (c.height - 7 * px) * 0.5f, px, 1, ink);
+  overlay::CloseControl(c, "Close \u2715", true);
 }

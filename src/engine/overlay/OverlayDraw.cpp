@@ -1,4 +1,4 @@
-#include "engine/services/OverlayDraw.h"
+#include "engine/overlay/OverlayDraw.h"
 
 #include <algorithm>
 #include <array>
@@ -6,6 +6,7 @@
 
 #include "engine/DrawList.h"
 #include "platform/Font.h"
+#include "platform/Screen.h"
 
 namespace overlay {
 namespace {
@@ -185,6 +186,20 @@ float FitGameText(std::string_view utf8, float maxWidth, float size) {
   const Font* face = Font::Bold();
   const float wide = face->Measure(utf8, size).x;
   return wide > maxWidth && wide > 0 ? std::max(6.f, std::floor(size * maxWidth / wide)) : size;
+}
+
+Rect CloseControlRect() {
+  const float w = float(Screen::width());
+  const Rect safe = Screen::safeArea();
+  const float cw = std::max(w * 0.3f, 60.f), ch = std::max(w * 0.09f, 24.f), m = w * 0.03f;
+  return {safe.x + safe.width - cw - m, safe.y + m, cw, ch};
+}
+
+void CloseControl(Rect r, std::string_view label, bool active) {
+  Panel(r, active ? Color(0, 0, 0, 0.55f) : Color(0, 0, 0, 0.25f));
+  Frame(r, std::max(1.f, r.height * 0.06f), Color(1, 1, 1, active ? 1.f : 0.5f));
+  const float px = FitPixel(label, r.width * 0.9f, std::max(1.f, std::floor(r.height / 12)));
+  Text(label, r.x + r.width * 0.5f, r.y + (r.height - 7 * px) * 0.5f, px, 1, Color(1, 1, 1, active ? 1.f : 0.6f));
 }
 
 }  // namespace overlay
