@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return cli.exit(e);
+    // --help ends well; every other parse error is a usage error, which ends with 2 like every other one.
+    return cli.exit(e) == 0 ? 0 : 2;
   }
   if (version) {
     std::printf("tilt-highway %s\n", TH_VERSION);
