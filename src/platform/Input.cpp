@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "platform/Screen.h"
+#include "platform/Time.h"
 
 namespace Input {
 State& state() {
@@ -41,8 +42,16 @@ void SteerFromDesktop(steer::Sources sources, float sensitivity) {
   sources.right = in.keys[int(Key::Right)] || in.keys[int(Key::D)];
   const float target = steer::Target(sources) * sensitivity;
   if (target == 0 && in.standIn.atRest()) return;
-  const float x = in.standIn.Next(target);
+  // The frame to come is timed after this call: the last frame's length stands in for it.
+  const float dt = Time::deltaTime() > 0 ? Time::deltaTime() : 1.f / 60.f;
+  const float x = in.standIn.Next(target, dt);
   in.acceleration = {x, -std::sqrt(std::max(0.f, 1 - x * x)), 0};
+  in.standInReading = in.acceleration;
+}
+
+bool TiltFromStandIn() {
+  const State& in = state();
+  return in.standInReading && *in.standInReading == in.acceleration;
 }
 
 Vector3 mousePosition() {

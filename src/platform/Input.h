@@ -27,6 +27,7 @@ struct State {
   std::vector<PointerEvent> events;  ///< pointer presses and releases of this frame, in order
   bool keys[int(Key::Count)] = {};   ///< desktop keys held
   steer::Easing standIn;             ///< the tilt stand-in of the desktop inputs
+  std::optional<Vector3> standInReading;  ///< what the stand-in last wrote into `acceleration`
 };
 State& state();
 
@@ -41,6 +42,8 @@ std::optional<Key> KeyNamed(std::string_view name);
 /// the autopilot).
 void SteerFromDesktop(steer::Sources sources, float sensitivity = 1);
 
+/// The reading is the desktop stand-in's, eased already (no sensor, console or autopilot wrote it since).
+bool TiltFromStandIn();
 /// The accelerometer reading; a non-finite reading from a faulty sensor reads as no tilt.
 Vector3 acceleration();
 /// The escape/back key went down this frame.
