@@ -44,6 +44,7 @@ const Step kSteps[] = {
     {"level 1 paused", 3, 125, "HUD", "PauseGame", 10},
     {"level 1 crashed", 3, 125, "World", "EnvCrash", 120, true},
     {"level 1 complete", 3, 125, "World", "Level2up", 300, true},
+    {"level 2 busted", 5, 125, "World", "Busted", 120, true},
     {"level 3 HUD", 7, 240},
 };
 
