@@ -153,6 +153,8 @@ private:
   Peer tutorial_, dayNight_;
   std::vector<Handle> spikeHomes_;  // which pool an obstacle of an unexpected name goes back to
 
+  bool CountDownStart(float dt);
+  void StepRoad();
   void CarPass();
   void ObstaclePass();
   void LifePass();
