@@ -102,5 +102,9 @@ private:
   std::unordered_map<std::type_index, TypeInfo*> byType_;
 };
 
+/// A class named its base before the base was registered: a fault of the registration order, reported on
+/// standard error, and the process ends.
+[[noreturn]] void RegisteredBeforeBase(const std::string& cls, const char* base);
+
 template <class T>
 const TypeInfo* TypeOf() { return Registry::Get().Find(typeid(T)); }
