@@ -36,6 +36,7 @@ struct Runner {
   bool autopilot = false;
   long framesLeft = -1;  // frames the script may still run; -1: no limit (see RunScenario)
   bool quit = false;     // the window was closed: the script ends
+  std::string breach;    // the first breach of the whole-run checks (`check run on`): no frame runs after it
 
   Status Error(const std::string& why) {
     std::printf("ERROR line %d: %s\n", line, why.c_str());
@@ -53,7 +54,7 @@ struct Runner {
 
   /// Runs one frame; false (and nothing run) once the frame limit is spent.
   bool RunFrame() {
-    if (framesLeft == 0) return false;
+    if (framesLeft == 0 || !breach.empty()) return false;
     if (framesLeft > 0) --framesLeft;
     if (!backend.PollInput()) {  // the player closed the window
       quit = true;
@@ -61,9 +62,11 @@ struct Runner {
     }
     engine.Frame(backend.FrameTime());
     Collect();
-    return true;
+    if (DevHooks::Get().runBreach) breach = DevHooks::Get().runBreach();
+    return breach.empty();
   }
   Status FrameLimit() {
+    if (!breach.empty()) return Fail("check run: " + breach);
     return Error(quit ? "the window was closed" : "the frame limit of TH_FUZZ_MAX_FRAMES is reached");
   }
 
@@ -244,6 +247,14 @@ struct Runner {
     DevHooks::Get().autopilot(w[1].text == "on");
     return Status::Ok;
   }
+  Status CheckRun(const Words& w) {
+    if (w[1].text != "run" || (w[2].text != "on" && w[2].text != "off")) return Status::Unmatched;
+    if (!DevHooks::Get().runChecks) return Error("the run checks are not available");
+    std::string summary;
+    const std::string missing = DevHooks::Get().runChecks(w[2].text == "on", summary);
+    std::fputs(summary.c_str(), stdout);
+    return missing.empty() ? Status::Ok : Fail("check run: " + missing);
+  }
   Status Back(const Words&) {
     Input::state().backDown = true;
     return Status::Ok;
@@ -258,7 +269,9 @@ struct Runner {
   Status Tap(const Words& w) {
     double x, y;
     if (!ParseDouble(w[1].text, x) || !ParseDouble(w[2].text, y)) return Error("tap X Y");
-    const Vector2 p(float(x) * Screen::width() / 768.f, float(y) * Screen::height() / 1024.f);
+    // The reference canvas as the game's layouts fit it into the screen.
+    const Rect fit = Screen::FitReference(768, 1024);
+    const Vector2 p(fit.x + float(x) * fit.width / 768.f, fit.y + float(y) * fit.height / 1024.f);
     Input::state().pointer = p;
     Input::state().events.push_back({Input::PointerEvent::Down, p});
     Input::state().events.push_back({Input::PointerEvent::Up, p});
@@ -389,6 +402,7 @@ constexpr Command kCommands[] = {
     {"until", 0, kAny, "until PATH OP VALUE max N | until scene N max M", &Runner::Until},
     {"tilt", 3, 3, "tilt X Y Z", &Runner::Tilt},
     {"autopilot", 1, 1, "autopilot on|off", &Runner::Autopilot},
+    {"check", 2, 2, "check run on|off", &Runner::CheckRun},
     {"back", 0, 0, "back", &Runner::Back},
     {"key", 2, 2, "key down|up left|right|a|d|escape", &Runner::Key},
     {"tap", 2, 2, "tap X Y", &Runner::Tap},
@@ -441,7 +455,7 @@ int RunScenario(Engine& engine, Backend& backend, const std::string& path) {
     }
     in = &file;
   }
-  Runner r{engine, backend, 0, {}, {}, false};
+  Runner r{engine, backend, 0, {}, {}, false, -1, false, {}};
   backend.SetFrameTime(1.f / 60.f);  // a script's frames are 1/60 s until it says otherwise, in a window too
   // The fuzzer bounds the work of one script by the frames it may run in all; a script that asks for more
   // ends with an error, as if it were malformed.

@@ -1,5 +1,6 @@
-#include "app/Modules.h"
+#include "hud/Module.h"
 #include "hud/HUD.h"
+#include "hud/MeterCount.h"
 #include "hud/ShareScore.h"
 #include "platform/Ui.h"
 #include "run/World.h"
@@ -7,6 +8,7 @@
 void HUD::Reflect(TypeBuilder<HUD>& t) {
   t.field("SoundOnOffSprites", &HUD::SoundOnOffSprites)
       .field("ScoreTextLevelUp", &HUD::ScoreTextLevelUp)
+      .field("ScoreMultiplierText", &HUD::ScoreMultiplierText)
       .field("ScoreOnUI", &HUD::ScoreOnUI)
       .field("PauseButton", &HUD::PauseButton)
       .field("SoundButton", &HUD::SoundButton)
@@ -113,4 +115,5 @@ void ShareScore::Reflect(TypeBuilder<ShareScore>& t) {
 void RegisterHudTypes() {
   RegisterClass<HUD>("HUD");
   RegisterClass<ShareScore>("ShareScore");
+  RegisterClass<MeterCount>("MeterCount");
 }

@@ -1,14 +1,14 @@
 #include "run/World.h"
 
+#include "game/SceneTable.h"
 #include "hud/HUD.h"
-#include "menus/SceneTable.h"
 #include "platform/Log.h"
+#include "platform/Prefs.h"
 #include "platform/Time.h"
 #include "run/WorldParts.h"
 
 using namespace world;
 
-#include "platform/Prefs.h"
 // ---- crashes and the end of a run ----
 
 void World::Push(GameObject* vehicle, float strength) {

@@ -1,6 +1,6 @@
 #include "run/World.h"
 
-#include "menus/SceneTable.h"
+#include "game/SceneTable.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
 #include "run/WorldParts.h"

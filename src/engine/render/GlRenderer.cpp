@@ -13,10 +13,12 @@
 #include "platform/Log.h"
 #include "platform/Font.h"
 #include "engine/render/Shaders.h"
+#include "engine/render/TextureUpload.h"
 #include "platform/GameObject.h"
 #include "platform/Mesh.h"
 #include "platform/Rendering.h"
 #include "platform/Scene.h"
+#include "platform/Screen.h"
 #include "platform/Texture.h"
 
 namespace {
@@ -48,6 +50,7 @@ struct GlRenderer::GpuTexture {
   GLuint name = 0;
   uint32_t revision = 0;
   uint64_t lastFrame = 0;
+  bool mipmapped = false;
 };
 
 struct GlRenderer::GpuMesh {
@@ -279,15 +282,15 @@ bool GlRenderer::Init(std::string& error) {
   if (!(overlay_ = Build(shaders::kOverlayVertex, shaders::kOverlayFragment, "", false, error))) return false;
 
   // Built-in textures: white, a flat normal, a soft dot (smoke, sparks, halo), a rain streak, a flake.
-  auto make = [](int w, int h, auto&& pixel) {
+  // Tiny and drawn near their own size: one level each.
+  auto make = [this](int w, int h, auto&& pixel) {
     std::vector<uint8_t> px(size_t(w) * h * 4);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) pixel(x, y, &px[(size_t(y) * w + x) * 4]);
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    UploadTexture(px.data(), w, h, false, mipScratch_);
     return name;
   };
   white_ = make(1, 1, [](int, int, uint8_t* p) { p[0] = p[1] = p[2] = p[3] = 255; });
@@ -367,7 +370,7 @@ bool GlRenderer::Init(std::string& error) {
 
 // ---------------------------------------------------------------- resources
 
-uint32_t GlRenderer::TextureName(const Texture* t) {
+uint32_t GlRenderer::TextureName(const Texture* t, bool inScene) {
   if (!t || t->width() <= 0 || t->height() <= 0) return white_;
   // Pixels resized behind the texture's back would be read past their end.
   if (t->pixels().size() < size_t(t->width()) * size_t(t->height()) * 4) return white_;
@@ -384,17 +387,19 @@ uint32_t GlRenderer::TextureName(const Texture* t) {
       slot = textures_.size();
     }
     GpuTexture& g = textures_[slot - 1];
-    g = GpuTexture{t, 0, 0, 0};
+    g = GpuTexture{t, 0, 0, 0, false};
     glGenTextures(1, &g.name);
     t->gpuHandle = uint32_t(slot);
   }
   GpuTexture& g = textures_[slot - 1];
   g.lastFrame = frame_;
-  if (g.revision != t->revision()) {
+  // Pictures of the 2D layer are drawn near their own size and need no smaller levels; once a texture shows
+  // in the 3D scene it keeps a mip chain.
+  const bool mips = g.mipmapped || (inScene && WorthMipmaps(t->width(), t->height()));
+  if (g.revision != t->revision() || mips != g.mipmapped) {
     glBindTexture(GL_TEXTURE_2D, g.name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels().data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    UploadTexture(t->pixels().data(), t->width(), t->height(), mips, mipScratch_);
+    g.mipmapped = mips;
     g.revision = t->revision();
     t->gpuRevision = g.revision;
   }
@@ -529,12 +534,12 @@ void GlRenderer::AddMeshDraw(const Mesh* mesh, const Material& mat, const Matrix
   it.kind = s == "Unlit" || s == "Sprite" ? kUnlit : s == "BumpedSpecular" ? kSpecular : s == "BumpedDiffuse" ? kBumped : kDiffuse;
   const Material::Slot* main = mat.FindSlot("_MainTex");
   const Material::Slot* bump = mat.FindSlot("_BumpMap");
-  it.tex0 = TextureName(main ? main->texture : nullptr);
+  it.tex0 = TextureName(main ? main->texture : nullptr, true);
   it.repeat0 = main && ((main->texture && main->texture->repeat) || main->offset != Vector2(0) || main->scale != Vector2(1));
   if (main) it.mainST = {main->scale.x, main->scale.y, main->offset.x, main->offset.y};
   if (it.kind == kBumped || it.kind == kSpecular) {
     if (bump && bump->texture) {
-      it.tex1 = TextureName(bump->texture);
+      it.tex1 = TextureName(bump->texture, true);
       it.repeat1 = bump->texture->repeat || bump->offset != Vector2(0) || bump->scale != Vector2(1);
       it.bumpST = {bump->scale.x, bump->scale.y, bump->offset.x, bump->offset.y};
     } else {
@@ -782,7 +787,7 @@ void GlRenderer::DrawSky(const Camera& cam) {
   const Material* sky = RenderSettings::skybox();
   const Texture* tex = sky ? sky->mainTexture() : nullptr;
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, TextureName(tex));
+  glBindTexture(GL_TEXTURE_2D, TextureName(tex, true));
   glBindSampler(0, samplerRepeat);
   glUniform1f(sky_->uHasTex, tex ? 1.f : 0.f);
   glDepthFunc(GL_LEQUAL);
@@ -795,6 +800,20 @@ void GlRenderer::DrawSky(const Camera& cam) {
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
   (void)cam;
+}
+
+Matrix4 GlRenderer::SafeAreaToWindow() {
+  // The camera frames the safe area; the window around it shows more of the same view (the same
+  // vertical field of view on a pillarboxed screen), never a stretched one.
+  const Rect safe = Screen::safeRectInWindow();
+  const float ww = float(Screen::windowWidth()), wh = float(Screen::windowHeight());
+  const Vector2 centre((safe.x + safe.width * 0.5f) / ww * 2 - 1, 1 - (safe.y + safe.height * 0.5f) / wh * 2);
+  Matrix4 m(1);
+  m[0][0] = safe.width / ww;
+  m[1][1] = safe.height / wh;
+  m[3][0] = centre.x;
+  m[3][1] = centre.y;
+  return m;
 }
 
 void GlRenderer::DrawScene(Scene& scene, int width, int height) {
@@ -812,7 +831,7 @@ void GlRenderer::DrawScene(Scene& scene, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return;
   }
-  viewProj_ = cam->projectionMatrix() * cam->worldToCameraMatrix();
+  viewProj_ = SafeAreaToWindow() * cam->projectionMatrix() * cam->worldToCameraMatrix();
   camPos_ = cam->transform().position();
 
   const Material* sky = RenderSettings::skybox();
@@ -947,7 +966,7 @@ void GlRenderer::DrawParticles(const Camera& cam) {
       if (t.onTop != (pass == 1) || nb == 96) continue;
       const Font* font = t.text->font ? t.text->font : Font::Default();
       if (!font) continue;
-      Batch b{TextureName(font->atlas()), false, particleVerts_.size(), 0, t.onTop};
+      Batch b{TextureName(font->atlas(), false), false, particleVerts_.size(), 0, t.onTop};
       AddTextQuads(t);
       b.count = particleVerts_.size() - b.first;
       if (b.count) batches[nb++] = b;
@@ -990,8 +1009,7 @@ void GlRenderer::AddTextQuads(const TextItem& item) {
   font.BreakLines(tm.text, size, 0, lines_);
   float bw = 0;
   for (const Font::Line& l : lines_) bw = std::max(bw, l.width);
-  const float lineHeight = font.LineHeight(size), ascent = font.Ascent(size);
-  const float bh = lineHeight * float(lines_.size());
+  const float bh = font.LineHeight(size) * float(lines_.size());
   const std::string& a = tm.anchor;
   const int row = a.rfind("Upper", 0) == 0 ? 0 : a.rfind("Lower", 0) == 0 ? 2 : 1;
   const int col = a.find("Left") != std::string::npos ? 0 : a.find("Right") != std::string::npos ? 2 : 1;
@@ -999,14 +1017,30 @@ void GlRenderer::AddTextQuads(const TextItem& item) {
   const float ox = -bw * 0.5f * float(col), oy = -bh * 0.5f * float(row);
   const Color c(tm.color.r * item.tint.r, tm.color.g * item.tint.g, tm.color.b * item.tint.b, tm.color.a * item.tint.a);
   if (c.a <= 0.002f) return;
-  const uint8_t rgba[4] = {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
   // Layout runs x right, y down; the object's x-y plane has y up.
   auto world = [&](float x, float y) { return Vector3(item.model * Vector4((ox + x) * scale, -(oy + y) * scale, 0, 1)); };
-  const std::string_view text = tm.text;
+  const Color& rim = tm.outlineColor;
+  const float rimAlpha = rim.a * c.a;
+  // The rim: the letters drawn dark at eight offsets around their place, before the letters themselves.
+  const float r = size * 0.09f;
+  const Vector2 rimOffsets[8] = {{-r, 0}, {r, 0}, {0, -r}, {0, r}, {-0.7f * r, -0.7f * r}, {0.7f * r, -0.7f * r},
+                                 {-0.7f * r, 0.7f * r}, {0.7f * r, 0.7f * r}};
+  if (rimAlpha > 0.002f) {
+    const uint8_t dark[4] = {Byte(rim.r), Byte(rim.g), Byte(rim.b), Byte(rimAlpha)};
+    for (const Vector2& o : rimOffsets) AddTextGlyphs(tm.text, font, size, bw, align, o, world, dark);
+  }
+  const uint8_t rgba[4] = {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+  AddTextGlyphs(tm.text, font, size, bw, align, Vector2(0), world, rgba);
+}
+
+template <class World>
+void GlRenderer::AddTextGlyphs(std::string_view text, const Font& font, float size, float bw, int align, Vector2 offset,
+                               const World& world, const uint8_t rgba[4]) {
+  const float lineHeight = font.LineHeight(size), ascent = font.Ascent(size);
   for (size_t li = 0; li < lines_.size(); ++li) {
     const Font::Line& line = lines_[li];
-    float pen = (bw - line.width) * 0.5f * float(align);
-    const float baseline = float(li) * lineHeight + ascent;
+    float pen = (bw - line.width) * 0.5f * float(align) + offset.x;
+    const float baseline = float(li) * lineHeight + ascent + offset.y;
     for (size_t i = line.begin; i < line.end;) {
       const uint32_t cp = Font::NextCodepoint(text, i);
       Font::Placed g;
@@ -1026,6 +1060,17 @@ void GlRenderer::AddTextQuads(const TextItem& item) {
 }
 
 // ---------------------------------------------------------------- the 2D layer
+
+namespace {
+/// An upright quad over every pixel of the safe area (and its clip too).
+bool CoversSafeArea(const DrawCommand& c, const Rect& safe) {
+  const Vector2 tl = c.corners[0], br = c.corners[2];
+  const bool upright = c.corners[1].y == tl.y && c.corners[3].x == tl.x;
+  const bool clipAll = c.clip.x <= 0 && c.clip.y <= 0 && c.clip.x + c.clip.width >= safe.width &&
+                       c.clip.y + c.clip.height >= safe.height;
+  return upright && clipAll && tl.x <= 0 && tl.y <= 0 && br.x >= safe.width && br.y >= safe.height;
+}
+}  // namespace
 
 void GlRenderer::DrawOverlay(const DrawList& list, int width, int height) {
   glViewport(0, 0, width, height);
@@ -1067,17 +1112,24 @@ void GlRenderer::DrawOverlay(const DrawList& list, int width, int height) {
       overlayVerts_.push_back(v);
     }
   };
+  // The list counts in safe-area pixels; the window puts the safe area at `origin`.
+  const Rect safe = Screen::safeRectInWindow();
+  const Vector2 origin(safe.x, safe.y);
+  Vector2 placed[4];
   for (size_t i = 0; i < list.size(); ++i) {
     const DrawCommand& c = list[i];
     const bool text = c.type == DrawCommand::Text;
     if (text && (!c.font || c.text.empty())) continue;
+    const bool dim = !text && !c.texture && CoversSafeArea(c, safe);
+    Rect clip(c.clip.x + origin.x, c.clip.y + origin.y, c.clip.width, c.clip.height);
+    if (dim) clip = Rect(0, 0, float(width), float(height));
     // Clip rectangle in GL's bottom-left pixels, clamped to the screen.
-    const float x0 = std::max(c.clip.x, 0.f), y0 = std::max(c.clip.y, 0.f);
-    const float x1 = std::min(c.clip.x + c.clip.width, float(width)), y1 = std::min(c.clip.y + c.clip.height, float(height));
+    const float x0 = std::max(clip.x, 0.f), y0 = std::max(clip.y, 0.f);
+    const float x1 = std::min(clip.x + clip.width, float(width)), y1 = std::min(clip.y + clip.height, float(height));
     if (!(x1 > x0 && y1 > y0)) continue;
     const int sx = int(std::floor(x0)), sw = int(std::ceil(x1)) - sx;
     const int sh = int(std::ceil(y1)) - int(std::floor(y0)), sy = height - int(std::ceil(y1));
-    const GLuint tex = TextureName(text ? c.font->atlas() : c.texture);
+    const GLuint tex = TextureName(text ? c.font->atlas() : c.texture, false);
     if (!open || tex != current.tex || sx != current.sx || sy != current.sy || sw != current.sw || sh != current.sh) {
       flush();
       current = Batch{tex, sx, sy, sw, sh, overlayVerts_.size(), 0};
@@ -1085,11 +1137,17 @@ void GlRenderer::DrawOverlay(const DrawList& list, int width, int height) {
     }
     const uint8_t rgba[4] = {Byte(c.color.r), Byte(c.color.g), Byte(c.color.b), Byte(c.color.a)};
     if (!text) {
-      emit(c.corners, c.uv, rgba);
+      for (int k = 0; k < 4; ++k) placed[k] = c.corners[k] + origin;
+      // A flat fill over the whole safe area is a fade or a dialog's dim: it darkens the bands too.
+      if (dim) placed[0] = Vector2(0), placed[1] = Vector2(width, 0), placed[2] = Vector2(width, height), placed[3] = Vector2(0, height);
+      emit(placed, c.uv, rgba);
       continue;
     }
     LayoutText(c, glyphs_);
-    for (const GlyphQuad& g : glyphs_) emit(g.corners, g.uv, rgba);
+    for (GlyphQuad& g : glyphs_) {
+      for (Vector2& corner : g.corners) corner += origin;
+      emit(g.corners, g.uv, rgba);
+    }
   }
   flush();
   if (!overlayVerts_.empty()) {

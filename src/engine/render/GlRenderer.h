@@ -8,6 +8,7 @@
 /// once (again when their revision changes) and let go when they have not been drawn for a while.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Math.h"
@@ -34,7 +35,7 @@ public:
   /// Clears and draws the 3D scene into a `width` × `height` viewport (drawing changes nothing in the scene:
   /// the same frame may be drawn again).
   void DrawScene(Scene& scene, int width, int height);
-  /// Draws the 2D layer over whatever is on screen.
+  /// Draws the 2D layer (in safe-area pixels) over whatever is on screen.
   void DrawOverlay(const DrawList& list, int width, int height);
   /// Copies the current back buffer into `into` (rows bottom-up, opaque).
   void ReadPixels(Texture& into, int width, int height);
@@ -50,6 +51,8 @@ public:
   const Stats& stats() const { return stats_; }
 
 private:
+  /// Clip-space transform from the safe area's frame to the whole window's.
+  static Matrix4 SafeAreaToWindow();
   struct Program;
   struct GpuTexture;
   struct GpuMesh;
@@ -63,7 +66,8 @@ private:
     size_t first, count;
   };
 
-  uint32_t TextureName(const Texture* t);
+  /// The GL texture of `t`, uploaded when new or changed; `inScene` asks for a mip chain (3D surfaces).
+  uint32_t TextureName(const Texture* t, bool inScene);
   int MeshSlot(const Mesh* m);
   void Collect(Scene& scene, const Camera& cam);
   void AddMeshDraw(const Mesh* mesh, const Material& mat, const Matrix4& model, Color tint, bool overlayLayer,
@@ -74,6 +78,10 @@ private:
   void DrawParticles(const Camera& cam);
   struct TextItem;
   void AddTextQuads(const TextItem& item);
+  /// The glyphs of the broken lines in `lines_`, moved by `offset` font pixels, in one colour.
+  template <class World>
+  void AddTextGlyphs(std::string_view text, const Font& font, float size, float bw, int align, Vector2 offset,
+                     const World& world, const uint8_t rgba[4]);
   void Evict();
 
   /// A program from shader sources, or null with `error` set.
@@ -95,6 +103,7 @@ private:
   Program* overlay_ = nullptr;
 
   std::vector<GpuTexture> textures_;
+  std::vector<uint8_t> mipScratch_;
   std::vector<GpuMesh> meshes_;
   uint32_t white_ = 0, flatNormal_ = 0, softDot_ = 0, streak_ = 0, flake_ = 0;
   uint32_t skyVao_ = 0;

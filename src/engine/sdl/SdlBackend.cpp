@@ -189,11 +189,13 @@ void SdlBackend::Configure() {
       accelerometer_ = SDL_SensorOpen(i);
       break;
     }
+  Input::state().tiltSensor = accelerometer_ != nullptr;
   nextFrame_ = SDL_GetPerformanceCounter();
 }
 
 SdlBackend::~SdlBackend() {
   if (context_) SDL_GL_MakeCurrent(window_, context_);
+  if (context_) DropFences();
   renderer_.reset();
   if (accelerometer_) SDL_SensorClose(accelerometer_);
   if (controller_) SDL_GameControllerClose(controller_);
@@ -214,7 +216,8 @@ void SdlBackend::UpdateSize() {
 }
 
 Vector2 SdlBackend::ToScreen(float x, float y) const {
-  return {x * float(width_) / float(windowW_), y * float(height_) / float(windowH_)};
+  // Window points to drawable pixels, then into the safe area the game counts in.
+  return Screen::WindowToScreenPoint({x * float(width_) / float(windowW_), y * float(height_) / float(windowH_)});
 }
 
 void SdlBackend::OpenController(int deviceIndex) {
@@ -299,7 +302,7 @@ bool SdlBackend::PollInput() {
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
       case SDL_FINGERMOTION: {
-        const Vector2 p{math::Clamp01(e.tfinger.x) * float(width_), math::Clamp01(e.tfinger.y) * float(height_)};
+        const Vector2 p = Screen::WindowToScreenPoint({math::Clamp01(e.tfinger.x) * float(width_), math::Clamp01(e.tfinger.y) * float(height_)});
         in.pointer = p;
         if (e.type == SDL_FINGERMOTION) break;
         in.pointerHeld = e.type == SDL_FINGERDOWN;
@@ -348,7 +351,7 @@ void SdlBackend::UpdateTilt() {
   if (controller_) sources.stick = float(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX)) / 32767.f;
   // A mouse that has not come into the window, or has left it, steers nothing.
   sources.mouse = mouseSteering_ && pointerInWindow_;
-  sources.pointerX = in.pointer.x / float(width_);
+  sources.pointerX = in.pointer.x / float(Screen::width());  // the pointer counts in the safe area
   Input::SteerFromDesktop(sources, k);
 }
 
@@ -383,8 +386,34 @@ void SdlBackend::DrawGui(Scene&) {
   }
 }
 
+void SdlBackend::LimitFramesInFlight() {
+  // Without a wait the driver queues frames as fast as they come (a software rasteriser holds every queued
+  // frame's buffers: memory grows without bound when frames are not paced). A fence after each swap, and a
+  // wait on the one of the frame before, keep at most two frames in flight.
+  fences_[fenceSlot_] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  fenceSlot_ ^= 1;
+  if (__GLsync* older = fences_[fenceSlot_]) {
+    glClientWaitSync(older, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);  // a second at most: never hang
+    glDeleteSync(older);
+    fences_[fenceSlot_] = nullptr;
+  }
+}
+
+void SdlBackend::DropFences() {
+  for (__GLsync*& f : fences_) {
+    if (f) glDeleteSync(f);
+    f = nullptr;
+  }
+}
+
+void SdlBackend::FinishFrames() {
+  glFinish();
+  DropFences();
+}
+
 void SdlBackend::Present() {
   SDL_GL_SwapWindow(window_);
+  LimitFramesInFlight();
   frameOpen_ = false;
   if (vsyncPaced_ || framePeriod_ <= 0) return;
   const uint64_t freq = SDL_GetPerformanceFrequency();

@@ -20,6 +20,7 @@ class GlRenderer;
 struct SDL_Window;
 struct _SDL_GameController;
 struct _SDL_Sensor;
+struct __GLsync;
 
 class SdlBackend : public Backend {
 public:
@@ -51,6 +52,8 @@ public:
   bool fullscreen() const;
   int drawableWidth() const { return width_; }
   int drawableHeight() const { return height_; }
+  /// Waits until the driver has finished every frame handed to it (benchmarks time whole frames with it).
+  void FinishFrames();
   /// Milliseconds the last frame's drawing took, GPU work included when "video.stats" is set.
   double lastDrawMs() const { return lastDrawMs_; }
 
@@ -61,6 +64,8 @@ private:
   void UpdateSize();
   void UpdateTilt();
   void OpenController(int deviceIndex);
+  void LimitFramesInFlight();
+  void DropFences();
   Vector2 ToScreen(float windowX, float windowY) const;
 
   uint32_t subsystems_ = 0;
@@ -82,6 +87,8 @@ private:
   bool mouseSteering_ = false;
   bool pointerInWindow_ = false;      // the mouse has moved over the window and not left it
   bool frameOpen_ = false;            // drawn but not yet presented
+  __GLsync* fences_[2] = {};          // the last two presented frames, until the driver has done them
+  int fenceSlot_ = 0;
   bool stats_ = false;
   uint64_t drawStart_ = 0;
   double lastDrawMs_ = 0, sumDrawMs_ = 0, cpuStart_ = 0, sumCpuMs_ = 0;
