@@ -1,7 +1,9 @@
 #include "run/World.h"
 
-#include "hud/HUD.h"
+#include "collectibles/Counters.h"
+#include "environment/DayNight.h"
 #include "game/SceneTable.h"
+#include "hud/HUD.h"
 #include "platform/Audio.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -13,7 +15,9 @@
 #include "platform/Time.h"
 #include "platform/Tween.h"
 #include "platform/Ui.h"
+#include "run/Tutorial.h"
 #include "run/WorldParts.h"
+#include "vehicle/CameraFeedback.h"
 
 using namespace world;
 
@@ -41,15 +45,14 @@ void World::Start() {
 
   GameObject* cam = MainCamera();
   HUDScript = cam ? cam->GetComponent<HUD>() : nullptr;
-  MeterScript = Peer::On(cam, "CoinGUI").get();
+  MeterScript = cam ? cam->GetComponent<CoinGUI>() : nullptr;
   if (sceneIndex_ == scene::kPoliticianMode || sceneIndex_ == scene::kAmbulanceMode)
-    MeterScript1 = Peer::On(cam, "VoteGUI").get();
-  ShakeScript = Peer::On(cam, "Shake").get();
+    MeterScript1 = cam ? cam->GetComponent<VoteGUI>() : nullptr;
+  ShakeScript = cam ? cam->GetComponent<Shake>() : nullptr;
   HummingSound = FindObject("HummingSound");
   TaxiCrashSound = FindObject("CrashSound");
   CoinPickUpSound = FindObject("CoinPickUpSound");
-  tutorial_ = Peer(TargetScript.get());
-  dayNight_ = Peer::On(&gameObject(), "DayNightCycle");
+  dayNight_ = GetComponent<DayNightCycle>();
 
   PoliceReleased = false;
   Screen::SetNeverSleep(true);
@@ -257,37 +260,40 @@ void World::MoveScenery() {
 // ---- hints ----
 
 void World::HintStep() {
-  if (!tutorial_) return;
-  auto finished = [this] {
-    if (!tutorial_.GetBool("HintFinished")) return false;
-    tutorial_.Set("HintFinished", false);
+  Tutorial* tutorial = TargetScript.get();
+  if (!tutorial) return;
+  auto finished = [tutorial] {
+    if (!tutorial->HintFinished) return false;
+    tutorial->HintFinished = false;
     return true;
   };
   if (!Hint1Shown) {
-    tutorial_.Call("ShowHintTimes", 1, 1);
+    tutorial->ShowHintTimes(1, 1);
     if (finished()) {
       Hint2WaitingToShow = true;
       Hint1Shown = true;
     }
   }
   if (Hint2WaitingToShow && !Hint2Shown) {
-    tutorial_.Call("ShowHintTimes", 2, 1);
+    tutorial->ShowHintTimes(2, 1);
     if (finished()) {
       Hint3WaitingToShow = true;
       Hint2Shown = true;
     }
   }
   if (Hint3WaitingToShow && !Hint3Shown) {
-    tutorial_.Call("ShowHintTimes", HintSelectionVariable, 1);
+    tutorial->ShowHintTimes(HintSelectionVariable, 1);
     if (finished()) Hint3Shown = true;
   }
-  if (Hint3Shown && sceneIndex_ == scene::kAmbulanceMode) tutorial_.Call("ShowHintTimes", HintSelectionVariable + 1, 1);
+  if (Hint3Shown && sceneIndex_ == scene::kAmbulanceMode) tutorial->ShowHintTimes(HintSelectionVariable + 1, 1);
 }
 
 void World::ChaseHintCheck(const char* key) {
   if (HintLifeShown || !Prefs::HasKey(key) || Prefs::GetString(key) != "true") return;
-  tutorial_.Call("ShowHintTimes", 4, 1);
-  tutorial_.Call("ShowHintLater", 5, 1);
+  if (Tutorial* tutorial = TargetScript.get()) {
+    tutorial->ShowHintTimes(4, 1);
+    tutorial->ShowHintLater(5, 1);
+  }
   HintLifeShown = true;
 }
 

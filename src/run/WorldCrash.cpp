@@ -1,11 +1,13 @@
 #include "run/World.h"
 
+#include "collectibles/Counters.h"
 #include "game/SceneTable.h"
 #include "hud/HUD.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Time.h"
 #include "run/WorldParts.h"
+#include "vehicle/CameraFeedback.h"
 
 using namespace world;
 
@@ -18,8 +20,9 @@ void World::Push(GameObject* vehicle, float strength) {
 }
 
 void World::ShowMeters(bool show) {
-  for (Component* m : {MeterScript.get(), MeterScript1.get()}) {
-    GameObject* bar = Peer(m).GetObject("mana_bar");
+  const CoinGUI* coins = MeterScript.get();
+  const VoteGUI* votes = MeterScript1.get();
+  for (GameObject* bar : {coins ? coins->mana_bar.get() : nullptr, votes ? votes->mana_bar.get() : nullptr}) {
     if (!bar) continue;
     for (int i = 0; i < 2; ++i)
       if (Transform* c = bar->transform().GetChild(i)) c->gameObject().SetActive(show);
@@ -27,7 +30,8 @@ void World::ShowMeters(bool show) {
 }
 
 void World::SetMeter2Value(float value) {
-  GameObject* bar = Peer(MeterScript1.get()).GetObject("mana_bar");
+  const VoteGUI* votes = MeterScript1.get();
+  GameObject* bar = votes ? votes->mana_bar.get() : nullptr;
   if (Slider* s = bar ? bar->GetComponent<Slider>() : nullptr) s->setValue(value);
 }
 
@@ -46,7 +50,7 @@ void World::CarCrash(GameObject* car) {
     siren->volume = 0.05f;
     siren->Play();
   }
-  Peer(ShakeScript.get()).Call("ShakeN");
+  if (Shake* shake = ShakeScript.get()) shake->ShakeN();
   ConvoyCrashed = false;
   Push(car, 100);
   if (Rigidbody* rb = Body(car)) rb->drag = 1;
@@ -58,7 +62,7 @@ void World::CarCrash(GameObject* car) {
 void World::ConvoyCrash(GameObject* vehicle) {
   CollidedVehicle = vehicle;
   Play(Sound(TaxiCrashSound));
-  Peer(ShakeScript.get()).Call("ShakeN");
+  if (Shake* shake = ShakeScript.get()) shake->ShakeN();
   ConvoyCrashed = true;
   if (vehicle) {
     const float x0 = vehicle->transform().position().x;
@@ -88,7 +92,7 @@ Routine World::EnvCrash() {
     crash->Play();
   }
   Stop(ChildSound(PoliceChaseObject, "SirenSound"));
-  Peer(ShakeScript.get()).Call("ShakeN");
+  if (Shake* shake = ShakeScript.get()) shake->ShakeN();
   HeroAccelerating = false;
   speed = 0;
   if (Hero) {
@@ -107,7 +111,7 @@ Routine World::EnvCrash() {
 void World::Busted() {
   Stop(ChildSound(PoliceChaseObject, "SirenSound"));
   ShowMeters(false);
-  Peer(ShakeScript.get()).Call("ShakeN");
+  if (Shake* shake = ShakeScript.get()) shake->ShakeN();
   if (HUDScript) StartCoroutine(HUDScript->SetBustedGameOver());
   HeroAccelerating = false;
   speed = 0;
@@ -117,7 +121,7 @@ void World::Busted() {
 void World::PoliticianCrash() {
   Play(Sound(TaxiCrashSound));
   Stop(ChildSound(PoliceChaseObject, "SirenSound"));
-  Peer(ShakeScript.get()).Call("ShakeN");
+  if (Shake* shake = ShakeScript.get()) shake->ShakeN();
   HeroAccelerating = false;
   speed = 0;
   StopAllAudio();
@@ -127,7 +131,7 @@ void World::PoliticianCrash() {
 void World::VehicleCrash(GameObject* vehicle) {
   Log::Write("Crashed 3");
   Play(Sound(TaxiCrashSound));
-  Peer(ShakeScript.get()).Call("ShakeN");
+  if (Shake* shake = ShakeScript.get()) shake->ShakeN();
   Push(vehicle, 100);
   if (Rigidbody* rb = Body(vehicle)) rb->drag = 1;
   StopAllAudio();

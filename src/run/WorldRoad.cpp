@@ -1,5 +1,6 @@
 #include "run/World.h"
 
+#include "environment/DayNight.h"
 #include "game/SceneTable.h"
 #include "platform/Log.h"
 #include "platform/Time.h"
@@ -36,7 +37,7 @@ void World::DecideNextState() {
 
 void World::ReadyConvoyRandom() {
   if (NoConvoyForThisState) return;
-  if (dayNight_.GetBool("isNightTime") || state == STATE_CHASE) {
+  if ((dayNight_ && dayNight_->isNightTime()) || state == STATE_CHASE) {
     NoConvoyForThisState = true;
     return;
   }
