@@ -21,9 +21,9 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/render/Screenshot.h"
 #include "engine/sdl/SdlBackend.h"
+#include "hud/HUD.h"
 #include "platform/Clipboard.h"
 #include "platform/Log.h"
-#include "platform/Messages.h"
 #include "platform/ScreenCapture.h"
 #include "platform/Texture.h"
 #include "platform/Prefs.h"
@@ -100,15 +100,9 @@ void LogFirstFrame() {
 
 /// A run that loses the window's focus pauses as the pause button would (the menus have nothing to pause).
 void PauseRunOnFocusLoss() {
-  const TypeInfo* hudType = Registry::Get().Find("HUD");
-  Component* hud = hudType ? FindFirstComponent(hudType) : nullptr;
-  if (!hud) return;
-  auto flag = [hud](const char* name) {
-    const FieldInfo* f = hud->type()->FindField(name);
-    return f && f->get(static_cast<void*>(hud)).asBool();
-  };
-  if (flag("Paused") || flag("GameOver") || flag("gameOverTriggered")) return;
-  Invoke(InstanceRef{static_cast<void*>(hud), hud->type(), hud->handle()}, "PauseGame");
+  auto* hud = static_cast<HUD*>(FindFirstComponent(TypeOf<HUD>()));
+  if (!hud || hud->Paused || hud->GameOver || hud->gameOverTriggered) return;
+  hud->PauseGame();
 }
 
 /// Live objects right after each scene is built: a scene visited again should come back to the same count.
