@@ -54,7 +54,9 @@ const TypeInfo* Registry::Find(const std::type_info& t) const {
 }
 
 void Registry::Finalize() {
+  opNames_.clear();
   for (auto& t : types_) {
+    for (const OpInfo& o : t->ops) opNames_.insert(o.name);
     t->fieldIndex.clear();
     t->opIndex.clear();
     // Own members first, so a class's member hides its base's of the same name.
