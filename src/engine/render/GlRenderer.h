@@ -102,6 +102,5 @@ private:
   std::vector<ParticleSystem*> emitters_;
   std::vector<SceneText> texts_;
   Material spriteMaterial_;
-  int lightVariant_ = 0;
   Stats stats_;
 };

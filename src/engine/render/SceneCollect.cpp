@@ -163,9 +163,9 @@ void GlRenderer::CollectObject(GameObject& go, const Camera& cam, float& sunStre
 
 void GlRenderer::ResolvePrograms() {
   stats_.pointLights = int(frame_.points.size());
-  lightVariant_ = GlPrograms::VariantFor(int(frame_.points.size()));
+  const int variant = GlPrograms::VariantFor(int(frame_.points.size()));
   for (auto* list : {&opaque_, &blended_, &layered_})
-    for (DrawItem& it : *list) it.program = programs_.Lit(it.kind, lightVariant_);
+    for (DrawItem& it : *list) it.program = programs_.Lit(it.kind, variant);
   std::vector<PointLight>& points = frame_.points;
   if (points.size() > size_t(shaders::kMaxPointLights))
     std::partial_sort(points.begin(), points.begin() + shaders::kMaxPointLights, points.end(),
