@@ -18,10 +18,11 @@ namespace {
 
 struct Found {
   std::set<std::string> operations, classes;
+  std::set<std::pair<std::string, std::string>> members;  // "Class.Member": a bound call or a path
   std::set<std::string> where;  // "file: name" of each, for the failure message
 };
 
-/// The names in string literals at the call sites of the by-name calls, across the sources.
+/// The names in string literals at the call sites of the by-name calls, across the sources (comments aside).
 Found ScanSources() {
   // An operation name as the first string literal of the call.
   const std::regex operationCalls[] = {
@@ -32,14 +33,19 @@ Found ScanSources() {
       // The meters' goals: {value, "meter", scene, "Message"}.
       std::regex(R"re(\{\s*\d+,\s*"\w+",\s*scene::\w+,\s*"(\w+)"\s*\})re"),
   };
-  const std::regex classLookup(R"re(Registry::Get\(\)\.Find\("(\w+)"\))re");
+  const std::regex classLookups[] = {
+      std::regex(R"re(Registry::Get\(\)\.Find\("(\w+)"\))re"),
+      std::regex(R"re(\bFirst\("(\w+)"\))re"),  // the autopilot's first component of a class
+  };
+  const std::regex member(R"re("([A-Z]\w+)\.([A-Z]\w+)")re");
+  const std::regex comment(R"re(//[^\n]*)re");
   Found found;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(TH_TEST_DIR "/../src")) {
     if (entry.path().extension() != ".cpp" && entry.path().extension() != ".h") continue;
     std::ifstream in(entry.path());
     std::stringstream text;
     text << in.rdbuf();
-    const std::string source = text.str();
+    const std::string source = std::regex_replace(text.str(), comment, "");
     const std::string file = entry.path().filename().string();
     auto collect = [&](const std::regex& re, std::set<std::string>& into) {
       for (std::sregex_iterator it(source.begin(), source.end(), re), end; it != end; ++it) {
@@ -48,7 +54,9 @@ Found ScanSources() {
       }
     };
     for (const std::regex& re : operationCalls) collect(re, found.operations);
-    collect(classLookup, found.classes);
+    for (const std::regex& re : classLookups) collect(re, found.classes);
+    for (std::sregex_iterator it(source.begin(), source.end(), member), end; it != end; ++it)
+      found.members.insert({(*it)[1].str(), (*it)[2].str()});
   }
   return found;
 }
@@ -62,10 +70,16 @@ TEST(NameCalls, EveryNameTheGamePassesResolves) {
   for (const char* op : {"ShowScoreBoard", "CarCrash", "OpenGameOverScreen", "Level4up", "IncrementBar"})
     EXPECT_TRUE(found.operations.count(op)) << op << " not found at its call site";
   EXPECT_TRUE(found.classes.count("Button"));
+  EXPECT_TRUE(found.classes.count("PoliceChaseScript"));
+  EXPECT_TRUE(found.members.count({"HUD", "RetryGame"}));
   const Registry& registry = Registry::Get();
   for (const std::string& op : found.operations)
     EXPECT_TRUE(registry.HasOperation(op)) << "no class has an operation " << op;
   for (const std::string& cls : found.classes) EXPECT_TRUE(registry.Find(cls)) << "no class " << cls;
+  for (const auto& [cls, name] : found.members) {
+    const TypeInfo* t = registry.Find(cls);
+    EXPECT_TRUE(t && (t->FindOp(name) || t->FindField(name))) << cls << " has no member " << name;
+  }
 }
 
 class UnknownNames : public EngineTest {};
