@@ -61,6 +61,7 @@ void Autopilot::BeginFrame(Scene& scene) {
     SceneLoaded(scene);
   }
   ++stats.framesDriven;
+  Input::state().sensorTilt = false;  // the autopilot steers as it means to, untouched by the player's tuning
   Component* world = world_.get();
   Component* hud = hud_.get();
   const bool over = Field(hud, "GameOver").asBool();

@@ -3,6 +3,7 @@
 #include "app/Modules.h"
 #include "engine/Engine.h"
 #include "menus/SceneTable.h"
+#include "platform/Controls.h"
 #include "platform/Describe.h"
 
 void RegisterAllTypes() {
@@ -10,6 +11,7 @@ void RegisterAllTypes() {
   if (done) return;
   done = true;
   keys::DeclareAll();
+  controls::DeclareKeys();
   DeclareArt();
   // Engine classes first: game classes name them as bases and field types.
   RegisterPhysicsTypes();

@@ -436,7 +436,7 @@ struct Runner {
     if (c == "tilt" && w.size() == 4) {
       double x, y, z;
       if (!ParseDouble(w[1].text, x) || !ParseDouble(w[2].text, y) || !ParseDouble(w[3].text, z)) return Error("tilt X Y Z");
-      Input::state().acceleration = Vector3(x, y, z);
+      Input::SetSensorReading(Vector3(x, y, z));
       return Status::Ok;
     }
     if (c == "autopilot" && w.size() == 2 && (w[1].text == "on" || w[1].text == "off")) {

@@ -1,4 +1,5 @@
 #include "app/Modules.h"
+#include "menus/ControlsScreen.h"
 #include "menus/Layout.h"
 #include "menus/Legacy.h"
 #include "menus/LevelComplete.h"
@@ -11,6 +12,7 @@ void RegisterMenuTypes() {
   RegisterClass<SplashScript>("SplashScript");
   RegisterClass<LoaderScript>("LoaderScript");
   RegisterClass<NewMenuScript>("NewMenuScript");
+  RegisterClass<ControlsScreen>("ControlsScreen");
   RegisterClass<ModeCarousel>("ModeCarousel");
   RegisterClass<LevelIntro>("LevelIntro");
   RegisterClass<ModeSelectScript>("ModeSelectScript");

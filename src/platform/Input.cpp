@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/Controls.h"
 #include "platform/Screen.h"
 
 namespace Input {
@@ -12,10 +13,28 @@ State& state() {
   return s;
 }
 
-Vector3 acceleration() {
+Vector3 rawAcceleration() {
   const Vector3 a = state().acceleration;
   if (!std::isfinite(a.x) || !std::isfinite(a.y) || !std::isfinite(a.z)) return {0, -1, 0};
   return a;
+}
+
+Vector3 acceleration() {
+  const Vector3 a = rawAcceleration();
+  if (!state().sensorTilt) return a;
+  return controls::Tune(a, controls::Neutral(), controls::Sensitivity());
+}
+
+void SetSensorReading(Vector3 reading) {
+  State& in = state();
+  in.acceleration = reading;
+  in.sensorTilt = true;
+}
+
+void SetTouchSteer(bool left, bool right) {
+  State& in = state();
+  in.touchLeft = left;
+  in.touchRight = right;
 }
 
 bool backKeyDown() { return state().backDown; }
@@ -37,12 +56,13 @@ std::optional<Key> KeyNamed(std::string_view name) {
 
 void SteerFromDesktop(steer::Sources sources, float sensitivity) {
   State& in = state();
-  sources.left = in.keys[int(Key::Left)] || in.keys[int(Key::A)];
-  sources.right = in.keys[int(Key::Right)] || in.keys[int(Key::D)];
-  const float target = steer::Target(sources) * sensitivity;
+  sources.left = in.keys[int(Key::Left)] || in.keys[int(Key::A)] || in.touchLeft;
+  sources.right = in.keys[int(Key::Right)] || in.keys[int(Key::D)] || in.touchRight;
+  const float target = steer::Target(sources) * sensitivity * controls::Sensitivity();
   if (target == 0 && in.standIn.atRest()) return;
   const float x = in.standIn.Next(target);
   in.acceleration = {x, -std::sqrt(std::max(0.f, 1 - x * x)), 0};
+  in.sensorTilt = false;
 }
 
 Vector3 mousePosition() {

@@ -26,6 +26,10 @@ struct State {
   std::vector<PointerEvent> events;  ///< pointer presses and releases of this frame, in order
   bool keys[int(Key::Count)] = {};   ///< desktop keys held
   steer::Easing standIn;             ///< the tilt stand-in of the desktop inputs
+  /// The reading came from a tilt sensor (or the console's `tilt`, which stands for one): the player's
+  /// calibration and sensitivity apply to it. The stand-in's readings carry the sensitivity already.
+  bool sensorTilt = false;
+  bool touchLeft = false, touchRight = false;  ///< the on-screen steering buttons held
 };
 State& state();
 
@@ -36,12 +40,20 @@ void SetKey(Key key, bool down);
 std::optional<Key> KeyNamed(std::string_view name);
 /// Once a frame on a machine without a tilt sensor, with the stick and mouse of this frame (the keys come
 /// from SetKey): the stand-in reading becomes the accelerometer reading while the desktop inputs steer or
-/// settle, scaled by `sensitivity`; once they rest it leaves the reading to others (the console's tilt,
+/// settle, scaled by `sensitivity` and the player's own sensitivity; once they rest it leaves the reading to others (the console's tilt,
 /// the autopilot).
 void SteerFromDesktop(steer::Sources sources, float sensitivity = 1);
 
-/// The accelerometer reading; a non-finite reading from a faulty sensor reads as no tilt.
+/// A tilt sensor's reading of this frame (the player's tuning applies to it).
+void SetSensorReading(Vector3 reading);
+/// The on-screen steering buttons held this frame; they steer through the stand-in as the keys do.
+void SetTouchSteer(bool left, bool right);
+
+/// The accelerometer reading as the player tuned it (calibrated neutral pose, sensitivity); a non-finite
+/// reading from a faulty sensor reads as no tilt.
 Vector3 acceleration();
+/// The reading as it arrived, untuned (what calibration takes as the new neutral pose).
+Vector3 rawAcceleration();
 /// The escape/back key went down this frame.
 bool backKeyDown();
 /// The pointer in screen coordinates with the origin at the bottom-left corner (as cameras count).

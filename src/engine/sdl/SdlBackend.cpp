@@ -12,6 +12,7 @@
 
 #include "engine/DrawList.h"
 #include "engine/render/GlRenderer.h"
+#include "platform/Controls.h"
 #include "platform/Input.h"
 #include "platform/Screen.h"
 #include "platform/Settings.h"
@@ -334,19 +335,20 @@ bool SdlBackend::PollInput() {
 void SdlBackend::UpdateTilt() {
   Input::State& in = Input::state();
   const float k = sensitivity_;
-  if (accelerometer_) {
+  const controls::Steer choice = controls::SteerChoice();
+  if (accelerometer_ && (choice == controls::Steer::Auto || choice == controls::Steer::Tilt)) {
     float d[3] = {0, 0, 0};
     if (SDL_SensorGetData(accelerometer_, d, 3) == 0 && std::isfinite(d[0]) && std::isfinite(d[1]) && std::isfinite(d[2])) {
       // The sensor reports the reaction to gravity in m/s²; the game reads gravity in units of g.
       const Vector3 a = -Vector3(d[0], d[1], d[2]) / SDL_STANDARD_GRAVITY;
-      in.acceleration = {a.x * k, a.y, a.z};
+      Input::SetSensorReading({a.x * k, a.y, a.z});
     }
     return;
   }
   steer::Sources sources;
   if (controller_) sources.stick = float(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX)) / 32767.f;
   // A mouse that has not come into the window, or has left it, steers nothing.
-  sources.mouse = mouseSteering_ && pointerInWindow_;
+  sources.mouse = (mouseSteering_ || choice == controls::Steer::Mouse) && pointerInWindow_;
   sources.pointerX = in.pointer.x / float(width_);
   Input::SteerFromDesktop(sources, k);
 }
