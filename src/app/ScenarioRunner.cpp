@@ -460,6 +460,18 @@ struct Runner {
       Input::state().events.push_back({Input::PointerEvent::Up, p});
       return Status::Ok;
     }
+    if (c == "pointer" && ((w.size() == 4 && w[1].text == "down") || (w.size() == 2 && w[1].text == "up"))) {
+      // A press that stays down (a finger holding an on-screen button) until `pointer up`.
+      Input::State& in = Input::state();
+      if (w[1].text == "down") {
+        double x, y;
+        if (!ParseDouble(w[2].text, x) || !ParseDouble(w[3].text, y)) return Error("pointer down X Y");
+        in.pointer = Vector2(float(x) * Screen::width() / 768.f, float(y) * Screen::height() / 1024.f);
+      }
+      in.pointerHeld = w[1].text == "down";
+      in.events.push_back({in.pointerHeld ? Input::PointerEvent::Down : Input::PointerEvent::Up, in.pointer});
+      return Status::Ok;
+    }
     if (c == "click" && w.size() == 2) return Click(w[1].text);
     if (c == "call") return Call(w);
     if (c == "add" && w.size() == 3) {

@@ -1,6 +1,7 @@
 #include "app/Modules.h"
 #include "hud/HUD.h"
 #include "hud/ShareScore.h"
+#include "hud/TouchSteerButtons.h"
 #include "platform/Ui.h"
 #include "run/World.h"
 
@@ -112,5 +113,6 @@ void ShareScore::Reflect(TypeBuilder<ShareScore>& t) {
 
 void RegisterHudTypes() {
   RegisterClass<HUD>("HUD");
+  RegisterClass<TouchSteerButtons>("TouchSteerButtons");
   RegisterClass<ShareScore>("ShareScore");
 }
