@@ -587,6 +587,7 @@ int RunScenario(Engine& engine, Backend& backend, const std::string& path) {
     in = &file;
   }
   Runner r{engine, backend, 0, {}, {}, false};
+  backend.SetFrameTime(1.f / 60.f);  // a script's frames are 1/60 s until it says otherwise, in a window too
   // The fuzzer bounds the work of one script by the frames it may run in all; a script that asks for more
   // ends with an error, as if it were malformed.
   if (const char* max = std::getenv("TH_FUZZ_MAX_FRAMES"); max && *max) r.framesLeft = std::max(0L, std::atol(max));

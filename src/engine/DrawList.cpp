@@ -6,6 +6,7 @@ DrawList& DrawList::Get() {
 }
 
 DrawCommand& DrawList::Add() {
+  if (!recording_) return discarded_;
   if (used_ == commands_.size()) {
     commands_.emplace_back();
     commands_.back().text.reserve(128);  // room for the game's longest label, so a new panel allocates nothing

@@ -1,7 +1,8 @@
 #pragma once
 /// The 2D layer of a frame: screen-space quads and text that the retained UI, the GUI passes and the
 /// stand-in services' screens (adverts, leaderboard) record, and the renderer draws over the 3D scene in
-/// order. Cleared at the start of every frame; its vectors keep their capacity.
+/// order. Cleared at the start of every frame; its vectors keep their capacity. A frame that nothing will
+/// draw or read (headless) records nothing: the recorders stop at the door and the list stays empty.
 #include <string>
 #include <vector>
 
@@ -32,12 +33,17 @@ class DrawList {
 public:
   static DrawList& Get();
   void Clear() { used_ = 0; }
-  /// The next command slot (reused from earlier frames, so steady frames do not allocate).
+  bool recording() const { return recording_; }
+  void SetRecording(bool on) { recording_ = on; }
+  /// The next command slot (reused from earlier frames, so steady frames do not allocate); while not
+  /// recording, a slot outside the list.
   DrawCommand& Add();
   size_t size() const { return used_; }
   const DrawCommand& operator[](size_t i) const { return commands_[i]; }
 
 private:
   std::vector<DrawCommand> commands_;
+  DrawCommand discarded_;
   size_t used_ = 0;
+  bool recording_ = true;
 };

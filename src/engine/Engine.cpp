@@ -1,5 +1,7 @@
 #include "engine/Engine.h"
 
+#include <algorithm>
+
 #include "engine/DrawList.h"
 #include "engine/LoadErrorScreen.h"
 #include "engine/SceneFile.h"
@@ -15,21 +17,25 @@
 namespace {
 Engine* g_engine = nullptr;
 
-/// Runs `fn` on every started, enabled component of active objects that overrides `hook`. Index loops, so that
-/// objects and components created during the pass neither invalidate it nor join it.
+/// Runs `fn` on every started, enabled component of active objects that overrides `hook`, in tick order.
+/// An object's activity is read once, when the walk reaches it (a component that deactivates its own object
+/// does not stop the object's later components this time round). Index loop over the length at the start:
+/// what is created during the pass does not join it.
 template <class Fn>
 void ForEachTicking(Scene& scene, uint32_t hook, Fn&& fn) {
-  const auto& objects = scene.objects();
-  const size_t n = objects.size();
+  const auto& list = scene.ticks().WithHook(hook);
+  const size_t n = list.size();
+  const GameObject* current = nullptr;
+  bool active = false;
   for (size_t i = 0; i < n; ++i) {
-    GameObject* go = objects[i].get();
-    if (!go->alive() || !go->activeInHierarchy()) continue;
-    const auto& comps = go->components();
-    const size_t m = comps.size();
-    for (size_t k = 0; k < m && go->alive(); ++k) {
-      Component* c = comps[k].get();
-      if (c->started && c->enabled && c->alive() && (c->type()->hooks & hook)) fn(*c);
+    Component* c = list[i];
+    if (!c->alive()) continue;
+    GameObject* go = &c->gameObject();
+    if (go != current) {
+      current = go;
+      active = go->alive() && go->activeInHierarchy();
     }
+    if (active && go->alive() && c->started && c->enabled) fn(*c);
   }
 }
 }  // namespace
@@ -42,6 +48,7 @@ class NullBackend : public Backend {
   bool PollInput() override { return true; }
   float FrameTime() override { return 1.f / 60.f; }
   void SetFrameTime(float) override {}
+  bool RecordsDrawList() const override { return false; }
 };
 
 Engine::Engine() : backend_(std::make_unique<NullBackend>()), scene_(std::make_unique<Scene>()) { g_engine = this; }
@@ -103,17 +110,34 @@ bool Engine::Replace(std::unique_ptr<Scene> next) {
 }
 
 void Engine::StartPending() {
-  const auto& objects = scene_->objects();
-  for (size_t i = 0; i < objects.size(); ++i) {
-    GameObject* go = objects[i].get();
-    if (!go->alive() || !go->activeInHierarchy()) continue;
-    for (size_t k = 0; k < go->components().size() && go->alive(); ++k) {
-      Component* c = go->components()[k].get();
-      if (c->started || !c->alive() || !c->enabled) continue;
-      c->started = true;
-      if (c->type()->hooks & kHookStart) c->Start();
+  // One walk in tick order, as over the objects: objects created by a start step (they come later) start in
+  // this walk too; an object is judged active when the walk reaches it.
+  TickLists& ticks = scene_->ticks();
+  ticks.Merge();
+  std::vector<Component*>& list = ticks.unstarted();
+  const GameObject* current = nullptr;
+  bool active = false;
+  uint64_t reached = 0;
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
+    reached = c->tickOrder;
+    if (c->started || !c->alive()) continue;
+    GameObject* go = &c->gameObject();
+    if (go != current) {
+      current = go;
+      active = go->alive() && go->activeInHierarchy();
+    }
+    if (!active || !go->alive() || !c->enabled) continue;
+    c->started = true;
+    if (c->type()->hooks & kHookStart) c->Start();
+    if (ticks.hasIncoming()) {
+      // Components created just now take their places; the walk goes on after the one it reached.
+      ticks.Merge();
+      i = size_t(std::upper_bound(list.begin(), list.end(), reached,
+                                  [](uint64_t order, const Component* x) { return order < x->tickOrder; }) - list.begin()) - 1;
     }
   }
+  std::erase_if(list, [](const Component* c) { return c->started || !c->alive(); });
 }
 
 void Engine::AwakeAndStart(Component& c) {
@@ -137,7 +161,9 @@ void Engine::Frame(float dt) {
   time.time += time.deltaTime;
   ++time.frameCount;
   Scheduler::Get().now = time.time;
+  Scheduler::Get().frame = time.frameCount;
   DrawList::Get().Clear();
+  DrawList::Get().SetRecording(backend_->RecordsDrawList());
   for (auto& s : systems_) s->BeginFrame(*scene_);
 
   // 2. Physics: as many fixed steps as the scaled time has covered, at most kMaxPhysicsSteps; a longer frame

@@ -51,6 +51,8 @@ public:
   virtual void Present() {}
   /// Copies the last drawn screen into `into` (resized to the screen); the headless backend fills it blank.
   virtual void CaptureScreen(Texture& into);
+  /// Whether anything draws or reads the frame's 2D draw list (when not, the frame records none).
+  virtual bool RecordsDrawList() const { return true; }
 };
 
 class Engine {

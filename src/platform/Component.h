@@ -37,6 +37,7 @@ public:
   // Engine bookkeeping.
   void Attach(GameObject* owner, const TypeInfo* type) { gameObject_ = owner; type_ = type; }
   bool started = false;
+  uint64_t tickOrder = 0;  ///< place in the scene's tick order (the object's serial, then the index on it)
 
 private:
   GameObject* gameObject_ = nullptr;

@@ -10,13 +10,18 @@ GameObject::~GameObject() {
   components_.clear();
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent())
-    if (!t->gameObject().active_) return false;
-  return true;
+void GameObject::SetActive(bool active) {
+  active_ = active;
+  RefreshActiveInHierarchy();
 }
 
-void GameObject::SetActive(bool active) { active_ = active; }
+void GameObject::RefreshActiveInHierarchy() {
+  const Transform* parent = transform_.parent();
+  const bool now = active_ && (!parent || parent->gameObject().activeInHierarchy_);
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  for (Transform* c : transform_.children()) c->gameObject().RefreshActiveInHierarchy();
+}
 
 Component* GameObject::GetComponent(const TypeInfo* type) const {
   if (!type) return nullptr;
@@ -29,7 +34,9 @@ Component* GameObject::AddComponent(const TypeInfo* type) {
   if (!type || !type->createComponent) return nullptr;
   Component* c = type->createComponent();
   c->Attach(this, type);
+  c->tickOrder = (serial_ << 16) | uint64_t(components_.size());
   components_.emplace_back(c);
+  if (scene_) scene_->ticks().Add(*c);
   return c;
 }
 

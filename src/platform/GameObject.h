@@ -31,8 +31,8 @@ public:
   Scene* scene() const { return scene_; }
 
   bool activeSelf() const { return active_; }
-  /// Active itself and all its parents.
-  bool activeInHierarchy() const;
+  /// Active itself and all its parents (kept current by SetActive and re-parenting).
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool active);
   bool CompareTag(std::string_view t) const { return tag == t; }
 
@@ -70,14 +70,19 @@ public:
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
   // Engine bookkeeping.
-  void AttachToScene(Scene* s) { scene_ = s; }
+  /// `serial` orders the object among the scene's (creation order): its components tick in that order.
+  void AttachToScene(Scene* s, uint64_t serial) { scene_ = s; serial_ = serial; }
+  /// Works activeInHierarchy out again from the parent's, and the children's with it when it changed.
+  void RefreshActiveInHierarchy();
   bool destroyPending = false;
 
 private:
   Transform transform_{*this};
   std::vector<std::unique_ptr<Component>> components_;
   Scene* scene_ = nullptr;
+  uint64_t serial_ = 0;
   bool active_ = true;
+  bool activeInHierarchy_ = true;
 };
 
 template <class T>

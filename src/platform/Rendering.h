@@ -163,7 +163,7 @@ public:
   static void Reflect(TypeBuilder<Camera>& t);
 };
 
-/// One live particle of an emitter (simulated by the renderer, in world space).
+/// One live particle of an emitter (simulated by the engine's frame, in world space).
 struct Particle {
   Vector3 position{0};
   Vector3 velocity{0};
@@ -173,7 +173,8 @@ struct Particle {
 
 /// A particle emitter. Kinds: "Smoke" (soft puffs that grow, rise and fade), "Rain" (streaks falling through
 /// the box `shapeSize` around the object), "Sparks" (bright fast bits under gravity), "Halo" (a glow that
-/// pulses around the object), "Confetti" (tumbling coloured flakes).
+/// pulses around the object), "Confetti" (tumbling coloured flakes). The engine steps it every frame while
+/// its object is active; switched off (object inactive or emitter disabled) it drops its particles.
 class ParticleSystem : public Component {
 public:
   std::string kind = "Smoke";
@@ -192,10 +193,13 @@ public:
   /// Stops emitting; the particles in flight live out their lifetimes.
   void Stop() { state_ = 0; }
   /// Drops the particles in flight.
-  void Clear() { particles.clear(); }
+  void Clear() {
+    particles.clear();
+    emitDebt = 0;
+  }
   int particleCount() const { return int(particles.size()); }
 
-  // Renderer state.
+  // Simulation state.
   std::vector<Particle> particles;
   float emitDebt = 0;
 

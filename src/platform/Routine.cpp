@@ -71,7 +71,8 @@ void WaitForEndOfFrame::await_suspend(Routine::HandleType h) const { Scheduler::
 Scheduler::Scheduler() {
   // Bursts (a spark routine started every frame of a long contact) must not grow the queues mid-run.
   for (auto* v : {&timed_, &timedSwap_}) v->reserve(512);
-  for (auto* v : {&frame_, &frameSwap_, &endOfFrame_, &endSwap_}) v->reserve(256);
+  for (auto* v : {&frame_, &frameSwap_}) v->reserve(256);
+  for (auto* v : {&endOfFrame_, &endSwap_}) v->reserve(256);
 }
 
 Scheduler& Scheduler::Get() {
@@ -98,7 +99,7 @@ void Scheduler::Step(Routine::HandleType h) {
 }
 
 void Scheduler::EnqueueSeconds(Routine::HandleType h, float seconds) { timed_.push_back({h, now + double(seconds)}); }
-void Scheduler::EnqueueFrame(Routine::HandleType h) { frame_.push_back(h); }
+void Scheduler::EnqueueFrame(Routine::HandleType h) { frame_.push_back({h, frame}); }
 void Scheduler::EnqueueEndOfFrame(Routine::HandleType h) { endOfFrame_.push_back(h); }
 
 void Scheduler::ResumeTimed(double t) {
@@ -117,7 +118,11 @@ void Scheduler::ResumeTimed(double t) {
     else
       timed_.push_back(w);
   }
-  for (Routine::HandleType h : frameSwap_) Step(h);
+  // Waits begun in this very frame go back first (they were queued before anything the due ones queue now).
+  for (const WaitingFrame& w : frameSwap_)
+    if (w.enqueuedIn >= frame) frame_.push_back(w);
+  for (const WaitingFrame& w : frameSwap_)
+    if (w.enqueuedIn < frame) Step(w.h);
 }
 
 void Scheduler::ResumeEndOfFrame() {
@@ -128,7 +133,7 @@ void Scheduler::ResumeEndOfFrame() {
 
 void Scheduler::Clear() {
   for (const Waiting& w : timed_) w.h.destroy();
-  for (auto h : frame_) h.destroy();
+  for (const WaitingFrame& w : frame_) w.h.destroy();
   for (auto h : endOfFrame_) h.destroy();
   timed_.clear();
   frame_.clear();

@@ -52,7 +52,7 @@ struct WaitForSeconds {
   void await_resume() const noexcept {}
 };
 
-/// Resumes in the next frame, after the per-frame ticks.
+/// Resumes in the next frame, after the per-frame ticks (never later in the frame it was started in).
 struct NextFrame {
   bool await_ready() const noexcept { return false; }
   void await_suspend(Routine::HandleType h) const;
@@ -86,13 +86,19 @@ public:
   void EnqueueFrame(Routine::HandleType h);
   void EnqueueEndOfFrame(Routine::HandleType h);
   double now = 0;  ///< game time, kept current by the frame loop
+  long frame = 0;  ///< the frame being run, kept current by the frame loop
 
 private:
   struct Waiting {
     Routine::HandleType h;
     double due;
   };
+  struct WaitingFrame {
+    Routine::HandleType h;
+    long enqueuedIn;  // a wait begun in this frame (in Update, say) belongs to the next one
+  };
   void Step(Routine::HandleType h);
   std::vector<Waiting> timed_, timedSwap_;
-  std::vector<Routine::HandleType> frame_, frameSwap_, endOfFrame_, endSwap_;
+  std::vector<WaitingFrame> frame_, frameSwap_;
+  std::vector<Routine::HandleType> endOfFrame_, endSwap_;
 };

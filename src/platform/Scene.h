@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/GameObject.h"
+#include "platform/TickLists.h"
 #include "platform/Value.h"
 
 struct ObjectDesc;  // a parsed object description of a scene file (engine/SceneFile.h)
@@ -30,6 +31,11 @@ public:
   void MarkBuilt() { runtimeCreated_ = 0; }
   /// Frees destroyed objects; returns how many went.
   size_t Sweep();
+  /// The components the frame calls, in tick order (engine bookkeeping).
+  TickLists& ticks() { return ticks_; }
+  /// Every component of a registered class (or one derived from it), in tick order, dead ones included
+  /// until the end of the frame.
+  const std::vector<Component*>& ComponentsOf(const TypeInfo* type);
 
   /// The file's prefabs by name; `prefabStore` owns what they point to. Filled before any object is built.
   std::vector<Template> templates;
@@ -38,6 +44,8 @@ public:
 
 private:
   std::vector<std::unique_ptr<GameObject>> objects_;
+  TickLists ticks_;
+  uint64_t nextSerial_ = 1;
   size_t runtimeCreated_ = 0;
 };
 

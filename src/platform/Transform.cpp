@@ -6,12 +6,32 @@
 
 Transform::~Transform() {
   if (parent_) std::erase(parent_->children_, this);
-  for (Transform* c : children_) c->parent_ = nullptr;
+  for (Transform* c : children_) {
+    c->parent_ = nullptr;
+    c->Touch();
+    c->owner_.RefreshActiveInHierarchy();
+  }
 }
 
 void Transform::Touch() {
   ++version_;
+  worldStale_ = matrixStale_ = true;
   for (Transform* c : children_) c->Touch();
+}
+
+const Transform::WorldPose& Transform::world() const {
+  if (!worldStale_) return world_;
+  if (parent_) {
+    // The same composition as TransformPoint, so that cached and fresh poses agree to the bit.
+    const WorldPose& p = parent_->world();
+    world_.position = p.position + p.rotation * (p.scale * localPosition_);
+    world_.rotation = p.rotation * localRotation_;
+    world_.scale = p.scale * localScale_;
+  } else {
+    world_ = {localPosition_, localRotation_, localScale_};
+  }
+  worldStale_ = false;
+  return world_;
 }
 
 void Transform::setLocalPosition(Vector3 p) { localPosition_ = p; Touch(); }
@@ -19,22 +39,25 @@ void Transform::setLocalRotation(Quaternion q) { localRotation_ = glm::normalize
 void Transform::setLocalScale(Vector3 s) { localScale_ = s; Touch(); }
 
 Matrix4 Transform::localToWorld() const {
-  Matrix4 m = glm::translate(Matrix4(1), localPosition_) * glm::mat4_cast(localRotation_) *
-              glm::scale(Matrix4(1), localScale_);
-  return parent_ ? parent_->localToWorld() * m : m;
+  if (!matrixStale_) return matrix_;
+  const Matrix4 m = glm::translate(Matrix4(1), localPosition_) * glm::mat4_cast(localRotation_) *
+                    glm::scale(Matrix4(1), localScale_);
+  matrix_ = parent_ ? parent_->localToWorld() * m : m;
+  matrixStale_ = false;
+  return matrix_;
 }
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vector3 Transform::position() const { return world().position; }
 
 void Transform::setPosition(Vector3 p) { setLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quaternion Transform::rotation() const { return world().rotation; }
 
 void Transform::setRotation(Quaternion q) {
   setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
 
-Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Vector3 Transform::lossyScale() const { return world().scale; }
 
 // Position, rotation and scale compose without building matrices: the common queries stay cheap.
 Vector3 Transform::TransformPoint(Vector3 p) const { return position() + rotation() * (lossyScale() * p); }
@@ -67,6 +90,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     localRotation_ = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * wr) : wr;
   }
   Touch();
+  owner_.RefreshActiveInHierarchy();
 }
 
 Transform* Transform::Find(std::string_view path) const {

@@ -60,10 +60,18 @@ public:
   Transform* Find(std::string_view path) const;
   const std::vector<Transform*>& children() const { return children_; }
 
-  /// Bumped on every write of the pose, so that the physics can honour poses set directly.
+  /// Bumped on every write of the pose (of this transform or a parent), so that the physics can honour
+  /// poses set directly.
   uint32_t version() const { return version_; }
 
 private:
+  /// The world pose, worked out from the parent's when a write (here or above) made it stale.
+  struct WorldPose {
+    Vector3 position{0};
+    Quaternion rotation{1, 0, 0, 0};
+    Vector3 scale{1};
+  };
+  const WorldPose& world() const;
   void Touch();
   GameObject& owner_;
   Vector3 localPosition_{0};
@@ -72,4 +80,7 @@ private:
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   uint32_t version_ = 0;
+  mutable WorldPose world_;
+  mutable Matrix4 matrix_{1};
+  mutable bool worldStale_ = true, matrixStale_ = true;
 };

@@ -85,10 +85,18 @@ void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
       .op("Layout", &RectTransform::Layout);
 }
 
+const RectTransform* RectTransform::ParentRect() const {
+  const Transform* parent = transform().parent();
+  if (parent != parentSeen_ || !parentRect_) {
+    parentSeen_ = parent;
+    parentRect_ = parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+  }
+  return parentRect_.get();
+}
+
 Vector2 RectTransform::ParentSizeAndOrigin(Vector2& origin) const {
   origin = Vector2(0);
-  const Transform* parent = transform().parent();
-  const RectTransform* p = parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+  const RectTransform* p = ParentRect();
   if (!p) return Vector2(0);
   const Vector2 s = p->size();
   origin = -p->pivot * s;
@@ -147,8 +155,7 @@ void RectTransform::Awake() {
 
 void RectTransform::Layout() {
   // A root canvas places itself over the screen; a canvas inside another is an element of it.
-  const Transform* parent = transform().parent();
-  const bool underRect = parent && parent->gameObject().GetComponent<RectTransform>();
+  const bool underRect = ParentRect() != nullptr;
   if (!underRect && gameObject().GetComponent<Canvas>()) return;
   SyncFromTransform();
   Transform& tf = transform();
@@ -258,7 +265,13 @@ void Graphic::Reflect(TypeBuilder<Graphic>& t) {
 }
 
 void Image::Reflect(TypeBuilder<Image>& t) {
-  t.base<Graphic>().field("sprite", &Image::sprite).field("preserveAspect", &Image::preserveAspect);
+  t.base<Graphic>()
+      .field("sprite", &Image::sprite)
+      .field("preserveAspect", &Image::preserveAspect)
+      .field("filled", &Image::filled)
+      .field("fillMethod", &Image::fillMethod)
+      .field("fillOrigin", &Image::fillOrigin)
+      .field("fillAmount", &Image::fillAmount);
 }
 
 void Text::Reflect(TypeBuilder<Text>& t) {
@@ -282,10 +295,7 @@ void Slider::Reflect(TypeBuilder<Slider>& t) {
       .readonly<float>("normalizedValue", [](Slider& s) { return s.normalizedValue(); })
       .field("onValueChanged", &Slider::onValueChanged)
       .field("direction", &Slider::direction)
-      .field("backgroundSprite", &Slider::backgroundSprite)
-      .field("fillSprite", &Slider::fillSprite)
-      .field("backgroundColor", &Slider::backgroundColor)
-      .field("fillColor", &Slider::fillColor)
+      .field("fillRect", &Slider::fillRect)
       .field("interactable", &Slider::interactable)
       .op("SetValueWithoutNotify", &Slider::SetValueWithoutNotify);
 }
@@ -331,6 +341,20 @@ void Slider::setWholeNumbers(bool w) {
 float Slider::normalizedValue() const {
   if (std::fabs(max_ - min_) < 1e-12f) return 0;
   return math::Clamp01((value_ - min_) / (max_ - min_));
+}
+
+void Slider::UpdateVisuals() {
+  RectTransform* fill = fillRect.get();
+  if (!fill) return;
+  const float n = normalizedValue();
+  if (Image* img = fill->GetComponent<Image>(); img && img->filled) {
+    img->fillAmount = n;
+    return;
+  }
+  const int axis = direction == LeftToRight || direction == RightToLeft ? 0 : 1;
+  const bool reverse = direction == RightToLeft || direction == TopToBottom;
+  fill->anchorMin[axis] = reverse ? 1 - n : 0;
+  fill->anchorMax[axis] = reverse ? 1 : n;
 }
 
 // ---- Button

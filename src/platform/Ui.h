@@ -75,9 +75,13 @@ public:
   static void Reflect(TypeBuilder<RectTransform>& t);
 
 private:
+  /// The parent's rectangle, looked up again only when the parent changed or had none.
+  const RectTransform* ParentRect() const;
   Vector2 ParentSizeAndOrigin(Vector2& origin) const;
   Vector2 AnchorPoint() const;
   void SyncFromTransform() const;
+  mutable const Transform* parentSeen_ = nullptr;
+  mutable Ref<RectTransform> parentRect_;
   mutable Vector2 anchoredPosition_{0, 0};
   // The local position last written or seen: a different one means someone moved the transform.
   mutable Vector2 lastLocal_{0, 0};
@@ -112,8 +116,15 @@ public:
 
 class Image : public Graphic {
 public:
+  enum FillMethod : int { Horizontal = 0, Vertical = 1 };
   const Sprite* sprite = nullptr;  ///< null draws a flat colour
   bool preserveAspect = false;
+  /// A filled image shows `fillAmount` of itself (rectangle and picture alike, so the picture is cut, not
+  /// squeezed), from the left or bottom edge (`fillOrigin` 0) or from the right or top edge (1).
+  bool filled = false;
+  int fillMethod = Horizontal;
+  int fillOrigin = 0;
+  float fillAmount = 1;
   static void Reflect(TypeBuilder<Image>& t);
 };
 
@@ -129,7 +140,10 @@ public:
   static void Reflect(TypeBuilder<Text>& t);
 };
 
-/// A bounded value drawn as a bar: background over the whole rectangle, fill over the value's part.
+/// A bounded value shown as a bar. The slider draws nothing itself: its pictures are elements of their own
+/// (a background, the fill), usually its children, so that hiding those hides the bar. The fill follows the
+/// value: a filled image gets the value's share as its fill amount; any other element is stretched over
+/// that share of its parent along `direction`.
 class Slider : public Component {
 public:
   enum Direction : int { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
@@ -150,12 +164,11 @@ public:
 
   std::vector<UiCall> onValueChanged;
   int direction = LeftToRight;
-  const Sprite* backgroundSprite = nullptr;
-  const Sprite* fillSprite = nullptr;
-  Color backgroundColor = Color(0, 0, 0, 0.5f);
-  Color fillColor = Color::White();
+  Ref<RectTransform> fillRect;
   bool interactable = false;  ///< meters are read-only; true lets a press set the value
 
+  /// Brings the fill to the value (the UI system runs it before it lays out the slider's children).
+  void UpdateVisuals();
   void Awake() override { awake_ = true; }
   static void Reflect(TypeBuilder<Slider>& t);
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Every scene renders a frame that shows what it should, checked on the picture itself: not blank; a game
 # scene shows sky, grass, a grey road and the orange pause button; a screen of the menus shows its
-# pictures; a crashed run shows its end panel over the last frame.
+# pictures; a crashed run shows its end panel over the last frame. Every frame stands for 1/60 s
+# (video.fixed_dt), so that a shot shows the same moment of the run however fast the machine draws.
 set -u
 exe=$1
 dir=$2
@@ -12,8 +13,8 @@ failures=0
 shoot() {  # shoot NAME ARGS… → $dir/NAME.png
   local name=$1; shift
   rm -f "$dir/$name.png"
-  if ! "$exe" --prefs "$dir/prefs-$name.json" --set services.db_path=:memory: --set video.width=288 \
-      --set video.height=384 --screenshot "$dir/$name.png" "$@" \
+  if ! "$exe" --prefs "$dir/prefs-$name.json" --set services.db_path=:memory: --set video.fixed_dt=1 \
+      --set video.width=288 --set video.height=384 --screenshot "$dir/$name.png" "$@" \
       >"$dir/$name.log" 2>&1; then
     echo "$name: the game failed"; sed 's/^/  /' "$dir/$name.log"; return 1
   fi

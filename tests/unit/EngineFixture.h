@@ -14,7 +14,9 @@ protected:
     RegisterAllTypes();
     engine = std::make_unique<Engine>();
     InstallSystems(*engine);
-    engine->SetBackend(std::make_unique<HeadlessBackend>());
+    auto headless = std::make_unique<HeadlessBackend>();
+    headless->recordDrawList = true;  // the tests read what the UI and the GUI passes draw
+    engine->SetBackend(std::move(headless));
     ASSERT_TRUE(engine->LoadNow("EngineTest")) << engine->lastError();
   }
   void TearDown() override { engine.reset(); }

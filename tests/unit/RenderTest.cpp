@@ -336,6 +336,21 @@ TEST_F(GlTest, LightsFogAndParticlesChangeThePicture) {
   EXPECT_GT(particles, 50);
 }
 
+TEST_F(GlTest, ParticlesCountTheSameRenderedAndHeadless) {
+  auto count = [this] {
+    EXPECT_TRUE(engine->LoadNow("RenderTest")) << engine->lastError();
+    Frames(20);
+    int n = 0;
+    for (const auto& o : scene().objects())
+      if (auto* ps = o->GetComponent<ParticleSystem>()) n += ps->particleCount();
+    return n;
+  };
+  const int rendered = count();
+  engine->SetBackend(std::make_unique<HeadlessBackend>());
+  EXPECT_GT(rendered, 50);
+  EXPECT_EQ(count(), rendered);
+}
+
 TEST_F(GlTest, WindowEventsBecomeBackKeyPointerEventsAndFocusLoss) {
   int focusLost = 0;
   backend->onFocusLost = [&] { ++focusLost; };

@@ -22,6 +22,24 @@ public:
   Routine Quick() { co_await WaitForSeconds(0.01f); }
 };
 
+/// Starts a one-frame wait from its per-frame tick, in the frame named by `startAt`.
+class TickStarter : public Component {
+public:
+  long startAt = -1;
+  std::vector<std::pair<std::string, long>> trace;
+  void Update() override {
+    if (Time::frameCount() != startAt) return;
+    StartCoroutine(WaitAFrame());
+  }
+  Routine WaitAFrame() {
+    trace.push_back({"started", Time::frameCount()});
+    co_await NextFrame{};
+    trace.push_back({"resumed", Time::frameCount()});
+    co_await NextFrame{};
+    trace.push_back({"again", Time::frameCount()});
+  }
+};
+
 }  // namespace
 
 class RoutineTest : public EngineTest {
@@ -30,6 +48,7 @@ protected:
   void SetUp() override {
     if (!TypeOf<Stepper>()) {
       RegisterClass<Stepper>("Stepper");
+      RegisterClass<TickStarter>("TickStarter");
       Registry::Get().Finalize();
     }
     EngineTest::SetUp();
@@ -66,6 +85,18 @@ TEST_F(RoutineTest, FrameAndEndOfFrameWaits) {
   ASSERT_EQ(stepper->trace.size(), 2u);
   EXPECT_EQ(stepper->trace[0], (std::pair<std::string, long>{"frame", f0 + 1}));
   EXPECT_EQ(stepper->trace[1], (std::pair<std::string, long>{"end", f0 + 1}));
+}
+
+TEST_F(RoutineTest, AFrameWaitStartedInUpdateResumesInTheNextFrame) {
+  auto* starter = scene().Create("T")->AddComponent<TickStarter>();
+  engine->AwakeAndStart(*starter);
+  const long f0 = Time::frameCount();
+  starter->startAt = f0 + 1;
+  Frames(1);
+  ASSERT_EQ(starter->trace.size(), 1u);  // not later in the frame it started in
+  Frames(2);
+  using Step = std::pair<std::string, long>;
+  EXPECT_EQ(starter->trace, (std::vector<Step>{{"started", f0 + 1}, {"resumed", f0 + 2}, {"again", f0 + 3}}));
 }
 
 TEST_F(RoutineTest, RoutinesEndWithTheirObject) {

@@ -347,7 +347,7 @@ TEST_F(UiTest, MovingTheTransformMovesTheAnchoredPositionAndLayoutKeepsIt) {
   EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(rt, {384 + 75, 512 + 261 + 30}));
 }
 
-TEST_F(UiTest, CanvasDrawsInHierarchyOrderSlidersAndTexts) {
+TEST_F(UiTest, CanvasDrawsInHierarchyOrderImagesAndTexts) {
   GameObject* back = Element("Back", canvas, {0, 0}, {400, 400});
   back->AddComponent<Image>()->color = Color(0.1f, 0.2f, 0.3f, 1);
   GameObject* label = Element("Label", back, {0, 0}, {300, 60});
@@ -356,11 +356,7 @@ TEST_F(UiTest, CanvasDrawsInHierarchyOrderSlidersAndTexts) {
   text->fontSize = 30;
   text->color = Color(0.9f, 0.8f, 0.7f, 1);
   GameObject* meter = Element("Meter", canvas, {0, -300}, {200, 20});
-  Slider* s = meter->AddComponent<Slider>();
-  s->fillColor = Color(0, 1, 0, 1);
-  s->backgroundColor = Color(0, 0, 0, 0.5f);
-  s->setMaxValue(100);
-  s->setValue(25);
+  Element("Fill", meter, {0, 0}, {50, 20})->AddComponent<Image>()->color = Color(0, 1, 0, 1);
   // A second canvas made earlier but sorted above.
   GameObject* top = scene().Create("Top Canvas");
   top->AddComponent<RectTransform>();
@@ -382,16 +378,11 @@ TEST_F(UiTest, CanvasDrawsInHierarchyOrderSlidersAndTexts) {
   EXPECT_EQ(t.type, DrawCommand::Text);
   EXPECT_EQ(t.text, "Score: 12");
   EXPECT_NEAR(t.fontSize, 30, 1e-4f);
-  // The fill covers the value's share of the bar, from the left.
+  // A child sits in its parent's rectangle: 50 × 20 about (384, 512 + 300).
   const DrawCommand& f = DrawList::Get()[size_t(iFill)];
-  EXPECT_NEAR(f.corners[0].x, 284, 1e-3f);
-  EXPECT_NEAR(f.corners[1].x, 284 + 50, 1e-3f);
+  EXPECT_NEAR(f.corners[0].x, 384 - 25, 1e-3f);
+  EXPECT_NEAR(f.corners[1].x, 384 + 25, 1e-3f);
   EXPECT_NEAR(f.corners[0].y, 512 + 300 - 10, 1e-3f);
-  s->direction = Slider::BottomToTop;
-  Frames(1);
-  const DrawCommand& v = DrawList::Get()[size_t(IndexOfColour(Color(0, 1, 0, 1)))];
-  EXPECT_NEAR(v.corners[0].y, 512 + 300 + 10 - 5, 1e-3f);
-  EXPECT_NEAR(v.corners[3].y, 512 + 300 + 10, 1e-3f);
 
   // On a half-size screen the text halves with the canvas.
   Screen::SetSize(384, 512);

@@ -1,6 +1,7 @@
 #include "engine/gui/Draw2D.h"
 
 void RecordQuad(const Frame2D& f, Rect r, const Texture* texture, Rect uv, Color color, const Rect& clip) {
+  if (!DrawList::Get().recording()) return;
   if (!(r.width != 0 && r.height != 0) || color.a <= 0) return;
   if (!std::isfinite(r.x + r.y + r.width + r.height)) return;
   DrawCommand& c = DrawList::Get().Add();
@@ -17,6 +18,7 @@ void RecordQuad(const Frame2D& f, Rect r, const Texture* texture, Rect uv, Color
 
 void RecordText(const Frame2D& f, Rect r, std::string_view text, const Font* font, float size, int alignment,
                 bool wordWrap, Color color, const Rect& clip) {
+  if (!DrawList::Get().recording()) return;  // measuring is the costly part
   if (text.empty() || !font || !(size > 0) || color.a <= 0) return;
   const float screenSize = size * f.scaleY();
   if (!(screenSize > 0.05f) || !(f.scaleX() > 1e-6f) || !std::isfinite(screenSize)) return;

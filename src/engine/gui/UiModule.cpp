@@ -40,9 +40,14 @@ public:
   void Gui(Scene& scene) override {
     CollectCanvases(scene);
     Walk();
-    for (const Input::PointerEvent& e : Input::state().events) Route(e);
-    Walk();  // the clicks may have shown, hidden or moved elements
-    Draw();
+    const int width = Screen::width(), height = Screen::height();
+    const auto& events = Input::state().events;
+    for (const Input::PointerEvent& e : events) Route(e);
+    // Lay out again only when something may have moved: the clicks may have shown, hidden or moved elements,
+    // and a handler may have resized the screen.
+    if (width != Screen::width() || height != Screen::height()) CollectCanvases(scene);
+    if (!events.empty() || width != Screen::width() || height != Screen::height()) Walk();
+    if (DrawList::Get().recording()) Draw();
     ImmediatePasses(scene);
   }
 
@@ -59,11 +64,13 @@ private:
 
   void CollectCanvases(Scene& scene) {
     canvases_.clear();
-    for (const auto& o : scene.objects()) {
-      GameObject* go = o.get();
+    static const TypeInfo* tCanvas = TypeOf<Canvas>();
+    const auto& all = scene.ComponentsOf(tCanvas);
+    for (size_t i = 0; i < all.size(); ++i) {
+      GameObject* go = &all[i]->gameObject();
       if (!go->alive() || !go->activeInHierarchy()) continue;
-      Canvas* c = go->GetComponent<Canvas>();
-      if (!c || !c->enabled || !c->alive() || UnderCanvas(*go)) continue;
+      Canvas* c = go->GetComponent<Canvas>();  // the object's first canvas stands for it
+      if (c != all[i] || !c->enabled || !c->alive() || UnderCanvas(*go)) continue;
       if (!go->GetComponent<RectTransform>()) go->AddComponent<RectTransform>()->Awake();
       c->FitScreen();
       canvases_.push_back(c);
@@ -77,6 +84,7 @@ private:
   void Visit(GameObject& go) {
     if (!go.alive() || !go.activeSelf()) return;
     if (RectTransform* rt = go.GetComponent<RectTransform>()) rt->Layout();
+    if (Slider* s = go.GetComponent<Slider>(); s && s->enabled) s->UpdateVisuals();
     elements_.push_back(&go);
     const auto& kids = go.transform().children();
     for (size_t i = 0; i < kids.size(); ++i) Visit(kids[i]->gameObject());
@@ -212,29 +220,22 @@ private:
         r = {r.x + (r.width - s.x * k) * 0.5f, r.y + (r.height - s.y * k) * 0.5f, s.x * k, s.y * k};
       }
     }
+    if (img.filled && !CutToFill(img, r, uv)) return;
     RecordQuad(f, r, tex, uv, color);
   }
 
-  static void DrawSlider(const Slider& s, const Frame2D& f, Rect r) {
-    if (s.backgroundSprite || s.backgroundColor.a > 0)
-      RecordQuad(f, r, s.backgroundSprite ? s.backgroundSprite->texture : nullptr, SpriteUV(s.backgroundSprite), s.backgroundColor);
-    const float n = s.normalizedValue();
-    if (n <= 0) return;
-    const Rect uv = SpriteUV(s.fillSprite);
-    Rect fr = r, fuv = uv;
-    switch (s.direction) {
-      case Slider::LeftToRight: fr.width *= n; fuv.width *= n; break;
-      case Slider::RightToLeft:
-        fr.x += r.width * (1 - n); fr.width *= n;
-        fuv.x += uv.width * (1 - n); fuv.width *= n;
-        break;
-      case Slider::BottomToTop:
-        fr.y += r.height * (1 - n); fr.height *= n;
-        fuv.y += uv.height * (1 - n); fuv.height *= n;
-        break;
-      default: fr.height *= n; fuv.height *= n; break;
+  /// Keeps the filled share of a rectangle (y down) and of its picture (v from the top); false when empty.
+  static bool CutToFill(const Image& img, Rect& r, Rect& uv) {
+    const float n = math::Clamp01(img.fillAmount);
+    if (!(n > 0)) return false;
+    if (img.fillMethod == Image::Horizontal) {
+      if (img.fillOrigin == 1) r.x += r.width * (1 - n), uv.x += uv.width * (1 - n);
+      r.width *= n, uv.width *= n;
+    } else {
+      if (img.fillOrigin != 1) r.y += r.height * (1 - n), uv.y += uv.height * (1 - n);
+      r.height *= n, uv.height *= n;
     }
-    RecordQuad(f, fr, s.fillSprite ? s.fillSprite->texture : nullptr, fuv, s.fillColor);
+    return true;
   }
 
   static void DrawText(const Text& t, const Frame2D& f, Rect r) {
@@ -254,7 +255,6 @@ private:
         const Component* c = up.get();
         if (!c->alive() || !c->enabled) continue;
         if (const auto* img = dynamic_cast<const Image*>(c)) DrawImage(*img, f, r);
-        else if (const auto* sl = dynamic_cast<const Slider*>(c)) DrawSlider(*sl, f, r);
         else if (const auto* tx = dynamic_cast<const Text*>(c)) DrawText(*tx, f, r);
       }
     }
@@ -264,13 +264,10 @@ private:
 
   void ImmediatePasses(Scene& scene) {
     guiComponents_.clear();
-    const auto& objects = scene.objects();
-    for (size_t i = 0; i < objects.size(); ++i) {
-      GameObject* go = objects[i].get();
-      if (!go->alive() || !go->activeInHierarchy()) continue;
-      for (const auto& c : go->components())
-        if (c->started && c->enabled && c->alive() && (c->type()->hooks & kHookGUI)) guiComponents_.push_back(c.get());
-    }
+    const auto& withGui = scene.ticks().WithHook(kHookGUI);
+    for (Component* c : withGui)
+      if (c->started && c->enabled && c->alive() && c->gameObject().alive() && c->gameObject().activeInHierarchy())
+        guiComponents_.push_back(c);
     if (guiComponents_.empty()) return;
     const Input::State& in = Input::state();
     Pass(EventType::Layout, in.pointer);

@@ -797,7 +797,7 @@ void GlRenderer::DrawSky(const Camera& cam) {
   (void)cam;
 }
 
-void GlRenderer::DrawScene(Scene& scene, int width, int height, float dt) {
+void GlRenderer::DrawScene(Scene& scene, int width, int height) {
   ++frame_;
   stats_ = Stats();
   if (frame_ % 120 == 0) Evict();
@@ -857,7 +857,6 @@ void GlRenderer::DrawScene(Scene& scene, int width, int height, float dt) {
   });
   DrawItems(blended_, true);
 
-  for (ParticleSystem* ps : emitters_) SimulateParticles(*ps, dt);
   DrawParticles(*cam);
 
   if (!layered_.empty()) {
@@ -876,89 +875,6 @@ void GlRenderer::DrawScene(Scene& scene, int width, int height, float dt) {
 }
 
 // ---------------------------------------------------------------- particles
-
-namespace {
-float Rand01(uint32_t& s) {
-  s ^= s << 13;
-  s ^= s >> 17;
-  s ^= s << 5;
-  return float(s >> 8) * (1.f / 16777216.f);
-}
-float RandRange(uint32_t& s, float a, float b) { return a + (b - a) * Rand01(s); }
-}  // namespace
-
-void GlRenderer::SimulateParticles(ParticleSystem& ps, float dt) {
-  const int cap = math::Clamp(ps.maxParticles, 0, 20000);
-  if (ps.particles.capacity() < size_t(cap)) ps.particles.reserve(size_t(cap));
-  if (dt <= 0) return;
-  const std::string& kind = ps.kind;
-  const bool rain = kind == "Rain", sparks = kind == "Sparks", halo = kind == "Halo", confetti = kind == "Confetti";
-  const Transform& tr = ps.transform();
-  const Matrix4 model = tr.localToWorld();
-  const Vector3 origin = Vector3(model[3]);
-  const Vector3 forward = math::Normalized(Vector3(model[2]));
-
-  // Age and move.
-  auto& list = ps.particles;
-  for (size_t i = 0; i < list.size();) {
-    Particle& p = list[i];
-    p.age += dt;
-    if (p.age >= p.lifetime) {
-      p = list.back();
-      list.pop_back();
-      continue;
-    }
-    if (sparks) p.velocity.y -= 9.8f * dt;
-    else if (confetti) {
-      p.velocity.y -= 2.5f * dt;
-      p.velocity *= 1.f - std::min(1.f, 1.2f * dt);
-      p.spin += dt * (4 + p.seed * 6);
-    } else if (!rain && !halo) {
-      p.velocity *= 1.f - std::min(1.f, 0.8f * dt);  // smoke slows and drifts up
-      p.velocity.y += 0.35f * dt;
-    }
-    if (halo) p.position = origin + p.velocity * (p.age / p.lifetime);
-    else p.position += p.velocity * dt;
-    ++i;
-  }
-
-  if (!ps.isPlaying() || ps.rate <= 0 || !std::isfinite(ps.rate)) {
-    ps.emitDebt = 0;
-    return;
-  }
-  ps.emitDebt = std::min(ps.emitDebt + ps.rate * dt, float(cap) + 1);
-  const float life = std::max(ps.lifetime, 0.01f);
-  while (ps.emitDebt >= 1 && list.size() < size_t(cap)) {
-    ps.emitDebt -= 1;
-    Particle p;
-    const Vector3 local(RandRange(rng_, -0.5f, 0.5f) * ps.shapeSize.x, RandRange(rng_, -0.5f, 0.5f) * ps.shapeSize.y,
-                        RandRange(rng_, -0.5f, 0.5f) * ps.shapeSize.z);
-    p.position = Vector3(model * Vector4(local, 1));
-    p.seed = Rand01(rng_);
-    p.lifetime = life * RandRange(rng_, 0.75f, 1.f);
-    p.size = ps.startSize * RandRange(rng_, 0.8f, 1.2f);
-    p.color = ps.startColor;
-    const Vector3 jitter(RandRange(rng_, -1, 1), RandRange(rng_, -1, 1), RandRange(rng_, -1, 1));
-    if (rain) {
-      p.velocity = Vector3(0.4f, -ps.startSpeed, -0.15f * ps.startSpeed) * RandRange(rng_, 0.85f, 1.15f);
-    } else if (sparks) {
-      p.velocity = (forward + jitter * 0.8f + Vector3(0, 0.8f, 0)) * ps.startSpeed;
-    } else if (halo) {
-      p.velocity = math::Normalized(Vector3(jitter.x, jitter.y * 0.5f, jitter.z)) * ps.startSize * 1.5f;
-    } else if (confetti) {
-      p.velocity = (Vector3(0, 1.5f, 0) + jitter) * ps.startSpeed;
-      p.spin = Rand01(rng_) * 6.28f;
-      // Cheerful hues around the start colour.
-      const float h = Rand01(rng_) * 6.f;
-      const float r = math::Clamp01(std::abs(h - 3) - 1), g = math::Clamp01(2 - std::abs(h - 2)), b = math::Clamp01(2 - std::abs(h - 4));
-      p.color = Color(r * 0.5f + ps.startColor.r * 0.5f, g * 0.5f + ps.startColor.g * 0.5f, b * 0.5f + ps.startColor.b * 0.5f,
-                      ps.startColor.a);
-    } else {
-      p.velocity = forward * ps.startSpeed + jitter * (0.25f * ps.startSpeed) + Vector3(0, 0.2f, 0);
-    }
-    list.push_back(p);
-  }
-}
 
 void GlRenderer::DrawParticles(const Camera& cam) {
   particleVerts_.clear();

@@ -31,9 +31,9 @@ public:
   /// cannot run them.
   bool Init(std::string& error);
 
-  /// Clears and draws the 3D scene into a `width` × `height` viewport. `dt` advances the particles
-  /// (0 redraws the same frame).
-  void DrawScene(Scene& scene, int width, int height, float dt);
+  /// Clears and draws the 3D scene into a `width` × `height` viewport (drawing changes nothing in the scene:
+  /// the same frame may be drawn again).
+  void DrawScene(Scene& scene, int width, int height);
   /// Draws the 2D layer over whatever is on screen.
   void DrawOverlay(const DrawList& list, int width, int height);
   /// Copies the current back buffer into `into` (rows bottom-up, opaque).
@@ -71,7 +71,6 @@ private:
   void SetFrameUniforms(Program& p);
   void DrawItems(std::vector<DrawItem>& items, bool blended);
   void DrawSky(const Camera& cam);
-  void SimulateParticles(ParticleSystem& ps, float dt);
   void DrawParticles(const Camera& cam);
   struct TextItem;
   void AddTextQuads(const TextItem& item);
@@ -127,6 +126,5 @@ private:
   Vector3 sunColor_{0};
   Vector3 skyTop_{0}, skyHorizon_{0}, skyGround_{0};
   uint64_t frame_ = 0;
-  uint32_t rng_ = 0x9E3779B9u;
   Stats stats_;
 };

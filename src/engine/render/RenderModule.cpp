@@ -1,13 +1,18 @@
 #include "app/Modules.h"
 #include "engine/Engine.h"
+#include "engine/render/ParticleSimulation.h"
 #include "engine/render/Primitives.h"
 #include "platform/Rendering.h"
 
 namespace {
 /// Render settings belong to a scene: the next one starts from the defaults (and its RenderSettingsBlock).
+/// The particles step with the frame's other clocks, whether or not anything draws them.
 class RenderSettingsSystem : public System {
   const char* name() const override { return "render settings"; }
   void SceneUnloading(Scene&) override { RenderSettings::Reset(); }
+  void SceneLoaded(Scene&) override { particles_.Reseed(); }
+  void AfterUpdate(Scene& scene, float dt) override { particles_.Step(scene, dt); }
+  ParticleSimulation particles_;
 };
 }  // namespace
 

@@ -174,6 +174,7 @@ void SdlBackend::Configure() {
   vsyncPaced_ = fps == 60 && sixty && SDL_GL_SetSwapInterval(1) == 0;
   if (!vsyncPaced_) SDL_GL_SetSwapInterval(0);
   stats_ = Settings::GetNumber("video.stats", 0) != 0;
+  clock_ = FrameClock(Settings::GetNumber("video.fixed_dt", 0) != 0);
   const float sensitivity = float(Settings::GetNumber("input.tilt_sensitivity", 1));
   sensitivity_ = std::isfinite(sensitivity) ? math::Clamp(sensitivity, 0.f, 10.f) : 1.f;
   mouseSteering_ = Settings::Get("input.steer") == "mouse";
@@ -353,10 +354,12 @@ void SdlBackend::UpdateTilt() {
   Input::SteerFromDesktop(sources, k);
 }
 
+float SdlBackend::FrameTime() { return clock_.Next(Seconds(SDL_GetPerformanceCounter())); }
+
 void SdlBackend::Draw(Scene& scene) {
   drawStart_ = SDL_GetPerformanceCounter();
   if (stats_) cpuStart_ = ThreadCpuMs();
-  renderer_->DrawScene(scene, width_, height_, Time::deltaTime());
+  renderer_->DrawScene(scene, width_, height_);
   frameOpen_ = true;
 }
 
@@ -404,7 +407,7 @@ void SdlBackend::Present() {
 void SdlBackend::CaptureScreen(Texture& into) {
   // Between frames the back buffer holds nothing reliable: draw the last frame again (no time passes).
   if (!frameOpen_) {
-    renderer_->DrawScene(Engine::Get().scene(), width_, height_, 0);
+    renderer_->DrawScene(Engine::Get().scene(), width_, height_);
     renderer_->DrawOverlay(DrawList::Get(), width_, height_);
   }
   renderer_->ReadPixels(into, width_, height_);

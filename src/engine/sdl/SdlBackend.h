@@ -6,13 +6,15 @@
 /// eased toward the Left/Right (A/D) keys, the left stick of a game controller, or the mouse's horizontal
 /// position when the setting "input.steer" is "mouse". "input.tilt_sensitivity" scales the sideways tilt.
 /// Escape, the Android back key and the controller's Back button are the back key.
-/// The game steps 1/60 s per frame; frames are paced to 60 per second (by vsync on a 60 Hz display),
-/// so a faster monitor does not make the game faster. "video.fps" changes the pace (0: as fast as possible).
+/// Frames are paced to 60 per second (by vsync on a 60 Hz display); "video.fps" changes the pace (0: as
+/// fast as possible). Each frame stands for the real time it took (capped, see FrameClock), so the game
+/// keeps its speed on a slow machine or a huge window; "video.fixed_dt" 1 makes every frame 1/60 s instead.
 #include <functional>
 #include <memory>
 #include <string>
 
 #include "engine/Engine.h"
+#include "engine/sdl/FrameClock.h"
 
 class GlRenderer;
 struct SDL_Window;
@@ -33,8 +35,9 @@ public:
   ~SdlBackend() override;
 
   bool PollInput() override;
-  float FrameTime() override { return frameTime_; }
-  void SetFrameTime(float seconds) override { frameTime_ = seconds; }
+  float FrameTime() override;
+  /// A script's `dt`: from now on every frame is that long, whatever the clock says.
+  void SetFrameTime(float seconds) override { clock_ = FrameClock::Fixed(seconds); }
   void SetScreenSize(int width, int height) override;
   void Draw(Scene& scene) override;
   void DrawGui(Scene& scene) override;
@@ -71,10 +74,10 @@ private:
   int windowW_ = 0, windowH_ = 0;     // window coordinates (differ on high-DPI displays)
   bool offscreen_ = false;            // SDL's offscreen driver: no display
   int surfaceW_ = 0, surfaceH_ = 0;   // the size the window was made with (the offscreen surface's)
-  float frameTime_ = 1.f / 60.f;      // game time a frame stands for
   bool vsyncPaced_ = false;
   double framePeriod_ = 1.0 / 60.0;
   uint64_t nextFrame_ = 0;
+  FrameClock clock_;
   float sensitivity_ = 1;
   bool mouseSteering_ = false;
   bool pointerInWindow_ = false;      // the mouse has moved over the window and not left it
