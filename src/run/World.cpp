@@ -5,6 +5,7 @@
 #include "hud/HUD.h"
 #include "menus/SceneTable.h"
 #include "platform/Audio.h"
+#include "platform/Haptics.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
@@ -584,6 +585,7 @@ void World::CarCrash(GameObject* car) {
     CarCrashCounted = true;
     CrashCount += 1;
   }
+  Haptics::Rumble(1.f, 350);
   if (AudioSource* crash = Sound(TaxiCrashSound)) {
     crash->volume = 3;
     crash->Play();
@@ -661,6 +663,7 @@ Routine World::EnvCrash() {
 }
 
 void World::Busted() {
+  Haptics::Rumble(0.8f, 500);
   Stop(ChildSound(PoliceChaseObject, "SirenSound"));
   ShowMeters(false);
   Peer(ShakeScript.get()).Call("ShakeN");
@@ -880,6 +883,7 @@ void World::MoveRemainingLife() {
 
 void World::RemoveLife(GameObject* token) {
   LifeHaloEnabled = true;
+  Haptics::Rumble(0.35f, 120);
   if (CoinEffect) CoinEffect->SetActive(true);
   StartCoroutine(EnableParticles());
   Play(Sound(CoinPickUpSound));

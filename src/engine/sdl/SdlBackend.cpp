@@ -13,6 +13,7 @@
 #include "engine/DrawList.h"
 #include "engine/render/GlRenderer.h"
 #include "platform/Controls.h"
+#include "platform/Haptics.h"
 #include "platform/Input.h"
 #include "platform/Screen.h"
 #include "platform/Settings.h"
@@ -190,12 +191,31 @@ void SdlBackend::Configure() {
       accelerometer_ = SDL_SensorOpen(i);
       break;
     }
+  if (SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0) {
+    subsystems_ |= SDL_INIT_HAPTIC;
+    if (SDL_NumHaptics() > 0) vibrator_ = SDL_HapticOpen(0);
+    if (vibrator_ && SDL_HapticRumbleInit(vibrator_) != 0) {
+      SDL_HapticClose(vibrator_);
+      vibrator_ = nullptr;
+    }
+  }
+  Haptics::SetDevice([this](float strength, int ms) { PlayRumble(strength, ms); });
   nextFrame_ = SDL_GetPerformanceCounter();
+}
+
+void SdlBackend::PlayRumble(float strength, int milliseconds) {
+  if (controller_) {
+    const Uint16 level = Uint16(strength * 0xFFFF);
+    if (SDL_GameControllerRumble(controller_, level, level, Uint32(milliseconds)) == 0) return;
+  }
+  if (vibrator_) SDL_HapticRumblePlay(vibrator_, strength, Uint32(milliseconds));
 }
 
 SdlBackend::~SdlBackend() {
   if (context_) SDL_GL_MakeCurrent(window_, context_);
   renderer_.reset();
+  Haptics::SetDevice(nullptr);
+  if (vibrator_) SDL_HapticClose(vibrator_);
   if (accelerometer_) SDL_SensorClose(accelerometer_);
   if (controller_) SDL_GameControllerClose(controller_);
   TH_MESA_ALLOCATIONS;
