@@ -472,6 +472,10 @@ struct Runner {
       in.events.push_back({in.pointerHeld ? Input::PointerEvent::Down : Input::PointerEvent::Up, in.pointer});
       return Status::Ok;
     }
+    if (c == "type" && w.size() == 2) {  // text typed during the next frame, as a keyboard types it
+      Input::state().typed += w[1].text;
+      return Status::Ok;
+    }
     if (c == "click" && w.size() == 2) return Click(w[1].text);
     if (c == "call") return Call(w);
     if (c == "add" && w.size() == 3) {

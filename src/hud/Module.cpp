@@ -1,5 +1,6 @@
 #include "app/Modules.h"
 #include "hud/HUD.h"
+#include "hud/HighScoreEntry.h"
 #include "hud/ShareScore.h"
 #include "hud/TouchSteerButtons.h"
 #include "platform/Ui.h"
@@ -114,5 +115,6 @@ void ShareScore::Reflect(TypeBuilder<ShareScore>& t) {
 void RegisterHudTypes() {
   RegisterClass<HUD>("HUD");
   RegisterClass<TouchSteerButtons>("TouchSteerButtons");
+  RegisterClass<HighScoreEntry>("HighScoreEntry");
   RegisterClass<ShareScore>("ShareScore");
 }

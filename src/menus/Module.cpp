@@ -3,6 +3,7 @@
 #include "menus/Layout.h"
 #include "menus/Legacy.h"
 #include "menus/LevelComplete.h"
+#include "menus/LocalBoardScreen.h"
 #include "menus/ModeCarousel.h"
 #include "menus/NewMenuScript.h"
 #include "menus/Startup.h"
@@ -13,6 +14,7 @@ void RegisterMenuTypes() {
   RegisterClass<LoaderScript>("LoaderScript");
   RegisterClass<NewMenuScript>("NewMenuScript");
   RegisterClass<ControlsScreen>("ControlsScreen");
+  RegisterClass<LocalBoardScreen>("LocalBoardScreen");
   RegisterClass<ModeCarousel>("ModeCarousel");
   RegisterClass<LevelIntro>("LevelIntro");
   RegisterClass<ModeSelectScript>("ModeSelectScript");

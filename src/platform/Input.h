@@ -2,6 +2,7 @@
 /// What the player did this frame. One tilt reading stands for every steering source (accelerometer, keys,
 /// mouse, gamepad, autopilot, script); the backends and the console write this state at the start of a frame.
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +31,9 @@ struct State {
   /// calibration and sensitivity apply to it. The stand-in's readings carry the sensitivity already.
   bool sensorTilt = false;
   bool touchLeft = false, touchRight = false;  ///< the on-screen steering buttons held
+  bool textWanted = false;  ///< a text field has the focus (the window opens the on-screen keyboard)
+  std::string typed;        ///< text typed this frame (UTF-8)
+  int erased = 0;           ///< backspaces this frame
 };
 State& state();
 

@@ -279,6 +279,11 @@ bool SdlBackend::fullscreen() const {
 bool SdlBackend::PollInput() {
   Input::State& in = Input::state();
   bool open = true;
+  // A focused text field opens the on-screen keyboard where there is one.
+  if (in.textWanted != bool(SDL_IsTextInputActive())) {
+    if (in.textWanted) SDL_StartTextInput();
+    else SDL_StopTextInput();
+  }
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -299,12 +304,16 @@ bool SdlBackend::PollInput() {
         if (e.key.repeat) break;
         const SDL_Scancode code = e.key.keysym.scancode;
         const bool down = e.type == SDL_KEYDOWN;
-        if (const auto key = MappedKey(code)) Input::SetKey(*key, down);
+        if (down && code == SDL_SCANCODE_BACKSPACE && in.textWanted) ++in.erased;
+        else if (const auto key = MappedKey(code)) Input::SetKey(*key, down);
         else if (code == SDL_SCANCODE_AC_BACK && down) in.backDown = true;
         else if (down && (code == SDL_SCANCODE_F11 || (code == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT))))
           SetFullscreen(!fullscreen());
         break;
       }
+      case SDL_TEXTINPUT:
+        if (in.textWanted && in.typed.size() < 256) in.typed += e.text.text;
+        break;
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         in.pointer = ToScreen(float(e.motion.x), float(e.motion.y));
