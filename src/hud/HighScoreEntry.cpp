@@ -13,7 +13,7 @@
 namespace {
 constexpr size_t kMaxNameBytes = 48;  // 16 characters of up to three bytes
 // The box and its buttons, in the 768 × 1024 reference canvas.
-constexpr Rect kBox{84, 300, 600, 420}, kField{134, 470, 500, 90}, kOk{134, 600, 230, 90}, kSkip{404, 600, 230, 90};
+constexpr Rect kBox{84, 190, 600, 420}, kField{134, 360, 500, 90}, kOk{134, 490, 230, 90}, kSkip{404, 490, 230, 90};
 
 Rect OnScreen(Rect r) {
   const float sx = float(Screen::width()) / 768.f, sy = float(Screen::height()) / 1024.f;
@@ -50,13 +50,11 @@ void HighScoreEntry::Start() {
 void HighScoreEntry::Update() {
   if (asking) {
     TakeTyping();
-    Input::State& in = Input::state();
-    for (const Input::PointerEvent& e : in.events)
+    for (const Input::PointerEvent& e : Input::state().events)
       if (e.type == Input::PointerEvent::Up) {
         if (OnScreen(kOk).Contains(e.position)) Submit();
         else if (OnScreen(kSkip).Contains(e.position)) Skip();
       }
-    in.events.clear();  // modal: nothing under the box sees the press
     return;
   }
   const HUD* hud = HUDObject ? HUDObject->GetComponent<HUD>() : nullptr;
@@ -67,11 +65,12 @@ void HighScoreEntry::Update() {
 
 void HighScoreEntry::Check(int score) {
   if (score <= 0) return;
+  Log::Write("High score check: level " + std::to_string(level) + ", " + std::to_string(score));
   GameServices::LoadNamedScores(handle(), highscores::BoardOf(level), highscores::kRows,
                                 [this, score](const ScoreLoadResult& board) {
-                                  if (!board.valid) return;
-                                  const bool makesIt = int(board.scores.size()) < highscores::kRows ||
-                                                       score > board.scores.back().value;
+                                  const bool makesIt = board.valid && (int(board.scores.size()) < highscores::kRows ||
+                                                                       score > board.scores.back().value);
+                                  Log::Write(makesIt ? "High score: in the top ten" : "High score: not in the top ten");
                                   if (makesIt) Ask(score);
                                 });
 }
@@ -114,7 +113,7 @@ void HighScoreEntry::OnGUI() {
   box_.fontSize = text_.fontSize = int(34 * sy);
   button_.fontSize = int(32 * sy);
   GUI::Box(OnScreen(kBox), "", box_);
-  GUI::Label(OnScreen({134, 330, 500, 130}), prompt_, text_);
+  GUI::Label(OnScreen({134, 220, 500, 130}), prompt_, text_);
   GUI::Box(OnScreen(kField), field_, button_);
   // The presses were taken in Update; these only draw.
   GUI::Box(OnScreen(kOk), "OK", button_);

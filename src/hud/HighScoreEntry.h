@@ -1,7 +1,7 @@
 #pragma once
 /// Asks for a name when a won level or a run's end makes the device's top ten of that level, and keeps
-/// the entry on the local board. The name box is modal and drawn over the end-of-run panel; the name is
-/// remembered for next time. It takes every press while it is open, so nothing under it acts.
+/// the entry on the local board. The name box is drawn over the end-of-run panel, above its buttons, which
+/// keep working (leaving the level drops the entry); the name is remembered for next time.
 #include <string>
 
 #include "platform/Describe.h"

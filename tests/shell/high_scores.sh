@@ -27,8 +27,7 @@ expect HighScoreEntry.playerName == ""
 type "Ada L"
 frames 1
 expect HighScoreEntry.playerName == "Ada L"
-# The box is modal: a tap on the end panel's buttons beneath it does nothing while it is open.
-tap 249 645
+tap 249 535
 frames 3
 expect HighScoreEntry.asking == false
 expect pref PlayerName == "Ada L"
@@ -65,7 +64,7 @@ frames 125
 send @World EnvCrash
 until HighScoreEntry.asking == true max 30
 expect HighScoreEntry.playerName == "Ada L"
-tap 519 645
+tap 519 535
 frames 3
 expect HighScoreEntry.asking == false
 expect nolog "High score kept"
@@ -89,6 +88,7 @@ send @World EnvCrash
 until HUD.GameOver == true max 20
 frames 10
 expect HighScoreEntry.asking == false
+expect log "High score: not in the top ten"
 load 1
 click LeaderboardButton
 frames 3
