@@ -38,12 +38,13 @@ void HighScoreEntry::Start() {
   playerName = Prefs::Get(controls::kPlayerName);
   const Color ink(0.22f, 0.16f, 0.35f, 1);
   box_.normal.background = AssetTraits<Texture>::Find("ui_panel");
-  for (GUIStyle* s : {&box_, &text_, &button_}) {
+  for (GUIStyle* s : {&box_, &text_, &fieldStyle_, &button_}) {
     s->alignment = 4;  // middle centre
     s->wordWrap = true;
     s->normal.textColor = ink;
   }
-  button_.normal.background = AssetTraits<Texture>::Find("ui_panel_strip");
+  fieldStyle_.normal.background = button_.normal.background = AssetTraits<Texture>::Find("white");
+  button_.normal.textColor = Color::White();
   button_.fontStyle = FontStyle::Bold;
 }
 
@@ -111,13 +112,17 @@ void HighScoreEntry::OnGUI() {
   if (!asking) return;
   const float sy = float(Screen::height()) / 1024.f;
   box_.fontSize = text_.fontSize = int(34 * sy);
-  button_.fontSize = int(32 * sy);
+  fieldStyle_.fontSize = button_.fontSize = int(32 * sy);
   GUI::Box(OnScreen(kBox), "", box_);
   GUI::Label(OnScreen({134, 220, 500, 130}), prompt_, text_);
-  GUI::Box(OnScreen(kField), field_, button_);
-  // The presses were taken in Update; these only draw.
+  GUI::Box(OnScreen(kField), field_, fieldStyle_);
+  // The presses are taken in Update; these only draw.
+  const Color tint = GUI::backgroundColor;
+  GUI::backgroundColor = Color(0.2f, 0.66f, 0.32f, 1);
   GUI::Box(OnScreen(kOk), "OK", button_);
+  GUI::backgroundColor = Color(0.93f, 0.5f, 0.13f, 1);
   GUI::Box(OnScreen(kSkip), "SKIP", button_);
+  GUI::backgroundColor = tint;
 }
 
 void HighScoreEntry::Reflect(TypeBuilder<HighScoreEntry>& t) {

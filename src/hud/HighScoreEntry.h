@@ -35,6 +35,6 @@ private:
   void Close();
   void TakeTyping();
   bool sawCapture_ = false;
-  GUIStyle box_, text_, button_;
+  GUIStyle box_, text_, fieldStyle_, button_;
   std::string prompt_, field_;  // what the box shows, rebuilt only when it changes
 };
