@@ -1,74 +1,34 @@
-// Rendered frames through the SDL backend (offscreen on llvmpipe when there is no display), and a busy
-// headless chase. Run through `./test --bench`.
-#include <SDL.h>
+// Rendered frames through the SDL backend (offscreen on llvmpipe when there is no display), each waited on
+// until the driver has drawn it. Run through `./test --bench`.
 #include <benchmark/benchmark.h>
 
-#include "app/Autopilot.h"
-#include "app/Game.h"
-#include "engine/Engine.h"
-#include "engine/headless/HeadlessBackend.h"
+#include "PlayedRun.h"
 #include "engine/sdl/SdlBackend.h"
-#include "platform/Messages.h"
-#include "platform/Prefs.h"
-#include "platform/Random.h"
-#include "platform/Settings.h"
 
 namespace {
 
-/// A game scene driven by the autopilot for a while, so traffic, pickups and effects are on the road.
-std::unique_ptr<Engine> BusyScene(int scene, bool rendered, std::string& error) {
-  RegisterAllTypes();
-  Prefs::Open("/tmp/tilt-highway-bench-prefs.json");
-  Settings::Set("services.db_path", ":memory:");
-  Settings::Set("video.fps", "0");  // no pacing: measure the work of a frame
-  auto engine = std::make_unique<Engine>();
-  InstallSystems(*engine);
-  auto pilot = std::make_unique<Autopilot>();
-  pilot->enabled = true;
-  engine->AddSystem(std::move(pilot));
-  if (rendered) {
-    SdlBackend::Options o;
-    o.width = 768;
-    o.height = 1024;
-    auto window = SdlBackend::Create(o, error);
-    if (!window) return nullptr;
-    engine->SetBackend(std::move(window));
-  } else {
-    engine->SetBackend(std::make_unique<HeadlessBackend>());
-  }
-  Random::Seed(3);
-  if (!engine->LoadNow(scene)) {
-    error = engine->lastError();
-    return nullptr;
-  }
-  for (int i = 0; i < 600; ++i) engine->Frame(1.f / 60.f);
-  return engine;
-}
-
+/// A game scene played by the autopilot at 768 × 1024. Wall time covers the frame until the driver has
+/// finished it; "process_cpu_ms" is the CPU time of every thread of the process per frame (the software
+/// rasteriser's threads too), where the "CPU" column counts the benchmark's thread only.
 void BM_RenderedFrame(benchmark::State& state) {
-  std::string error;
-  auto engine = BusyScene(int(state.range(0)), true, error);
-  if (!engine) {
-    state.SkipWithError(error.c_str());
+  PlayedRun run(int(state.range(0)), PlayedRun::Backend::Window, 300);
+  if (!run.error().empty()) {
+    state.SkipWithError(run.error().c_str());
     return;
   }
-  for (auto _ : state) engine->Frame(1.f / 60.f);
-}
-BENCHMARK(BM_RenderedFrame)->Arg(3)->Arg(9)->Unit(benchmark::kMillisecond)->UseRealTime();
-
-/// Scene 9 in a police chase: the convoy crash path puts the police car, obstacles and stars on the road.
-void BM_BusyChaseFrame(benchmark::State& state) {
-  std::string error;
-  auto engine = BusyScene(9, false, error);
-  if (!engine) {
-    state.SkipWithError(error.c_str());
-    return;
+  run.window()->FinishFrames();
+  const double cpuStart = ProcessCpuSeconds();
+  for (auto _ : state) {
+    run.Frame();
+    run.window()->FinishFrames();
+    if (!run.Live()) {
+      run.ReportEnd(state);
+      return;
+    }
   }
-  GameObject* world = FindObject("World");
-  SendMessage(world, "StartPoliceChase");
-  for (int i = 0; i < 120; ++i) engine->Frame(1.f / 60.f);
-  for (auto _ : state) engine->Frame(1.f / 60.f);
+  state.counters["process_cpu_ms"] =
+      benchmark::Counter((ProcessCpuSeconds() - cpuStart) * 1e3, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_BusyChaseFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderedFrame)->Arg(3)->Arg(9)->Iterations(1200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -24,6 +25,7 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "platform/Font.h"
 #include "platform/Log.h"
+#include "platform/PrefStore.h"
 #include "platform/Prefs.h"
 #include "platform/Settings.h"
 
@@ -49,6 +51,16 @@ inline const std::string& TempDir() {
     return t;
   }();
   return dir;
+}
+
+/// Removes a store and every file made beside it (backup, lock, temporary file, damaged copies), so that
+/// each input starts from a clean folder.
+inline void RemoveStore(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const std::string dir = path.substr(0, slash), stem = path.substr(slash + 1);
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+    if (e.path().filename().string().rfind(stem, 0) == 0) std::filesystem::remove_all(e.path(), ec);
 }
 
 inline void WriteFile(const std::string& path, const uint8_t* data, size_t size) {
@@ -89,7 +101,7 @@ inline int FuzzPrefs(const uint8_t* data, size_t size) {
   }();
   (void)declared;
   const std::string path = TempDir() + "/prefs.json";
-  for (const char* suffix : {"", ".bak", ".damaged", ".bak.damaged", ".tmp"}) std::remove((path + suffix).c_str());
+  RemoveStore(path);
   WriteFile(path, data, size);
   // An odd-sized input also stands as the backup copy, so that the fallback path gets the same bytes.
   if (size % 2) WriteFile(path + ".bak", data, size);
@@ -107,16 +119,23 @@ inline int FuzzPrefs(const uint8_t* data, size_t size) {
     Prefs::GetInt(k, -1);
     Prefs::GetString(k, "-");
   }
+  {  // another copy of the game saves one key of its own meanwhile: ours must not undo it
+    PrefStore other;
+    other.Open(path);
+    other.Set("OtherCopy", 1);
+  }
   Prefs::Set(IntKey{"Score"}, Prefs::Get(IntKey{"Score"}) + 1);
-  Prefs::SaveIfChanged();
+  Prefs::Flush();
+  Require(Prefs::SaveProblem().empty(), "a store in a plain folder saves");
   std::remove((path + ".bak").c_str());  // the main file alone must hold the save
   Prefs::Open(path);
   for (size_t i = 0; i < keys.size(); ++i) {
     std::string v;
     const bool has = Prefs::Describe(keys[i], v);
-    if (keys[i] == "Score") continue;
+    if (keys[i] == "Score" || keys[i] == "OtherCopy") continue;
     Require(has == before[i].first && v == before[i].second, "a saved store reads back unchanged");
   }
+  Require(Prefs::GetInt("OtherCopy") == 1, "a save keeps what another copy saved");
   Prefs::DeleteAll();
   Log::TakeNew();
   return 0;
@@ -152,7 +171,7 @@ inline int FuzzScenario(const uint8_t* data, size_t size) {
   const std::string dir = TempDir();
   // Each script starts from an empty store, as a test run with a fresh --prefs file does.
   const std::string prefs = dir + "/scenario-prefs.json";
-  for (const char* suffix : {"", ".bak", ".damaged", ".bak.damaged", ".tmp"}) std::remove((prefs + suffix).c_str());
+  RemoveStore(prefs);
   Prefs::Open(prefs);
   const std::string path = dir + "/script.scn";
   WriteFile(path, data, size);
@@ -166,7 +185,7 @@ inline int FuzzScenario(const uint8_t* data, size_t size) {
     Require(code >= 0 && code <= 2, "the console ends with 0, 1 or 2");
   }
   Prefs::DeleteAll();
-  Prefs::SaveIfChanged();
+  Prefs::Flush();
   Log::TakeNew();
   return 0;
 }

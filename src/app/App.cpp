@@ -2,17 +2,22 @@
 
 #include <SDL.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
 #include "app/Autopilot.h"
 #include "app/ConsolePath.h"
 #include "app/Game.h"
+#include "app/RunInvariants.h"
 #include "app/ScenarioRunner.h"
+#include "app/SceneStrings.h"
+#include "art/MadeAhead.h"
 #include "engine/AssetDir.h"
 #include "engine/DevHooks.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/Engine.h"
+#include "engine/SceneFile.h"
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/render/Screenshot.h"
 #include "engine/sdl/SdlBackend.h"
@@ -75,6 +80,24 @@ bool InvisibleByAccident() {
   return invisible && !(asked && std::strstr(asked, driver));
 }
 
+/// The file of the scene the game starts in, or empty when there is no such scene.
+std::string StartSceneFile(const std::string& scene) {
+  const SceneList& list = BuildSceneList();
+  const bool number = scene.find_first_not_of("0123456789") == std::string::npos;
+  if (number && scene.size() > 9) return {};
+  const long index = number ? (scene.empty() ? 0 : std::stol(scene)) : list.IndexOf(scene);
+  return index >= 0 && index < long(list.files.size()) ? list.files[size_t(index)] : std::string();
+}
+
+/// The wall-clock time of the first frame drawn, for start-up timings (bench/startup-time.sh).
+void LogFirstFrame() {
+  const auto since = std::chrono::system_clock::now().time_since_epoch();
+  char line[96];
+  std::snprintf(line, sizeof line, "First frame drawn at %.6f s",
+                std::chrono::duration<double>(since).count());
+  Log::Write(line);
+}
+
 /// A run that loses the window's focus pauses as the pause button would (the menus have nothing to pause).
 void PauseRunOnFocusLoss() {
   const TypeInfo* hudType = Registry::Get().Find("HUD");
@@ -106,7 +129,17 @@ void PrintDemoReport(Engine& engine, const Autopilot& pilot, long frames) {
   std::string v;
   for (const char* key : {"GameOverBy", "CurrentGameLevel", "Score", "AutoModeScore", "TaxiModeScore"})
     if (Prefs::Describe(key, v)) std::printf("  saved %s = %s\n", key, v.c_str());
+  Prefs::Flush();  // the report tells whether the last save reached the disk
+  if (!Prefs::SaveProblem().empty()) std::printf("  progress NOT saved: %s\n", Prefs::SaveProblem().c_str());
 }
+
+/// Exit waits for the last save, whichever way the run ends.
+struct SaveOnExit {
+  SaveOnExit() = default;
+  SaveOnExit(const SaveOnExit&) = delete;
+  SaveOnExit& operator=(const SaveOnExit&) = delete;
+  ~SaveOnExit() { Prefs::Flush(); }
+};
 
 }  // namespace
 
@@ -120,6 +153,7 @@ int RunApp(const AppOptions& o) {
   RegisterAllTypes();
   const std::string prefsPath = o.prefs.empty() ? DefaultPrefsPath() : o.prefs;
   Prefs::Open(prefsPath);
+  const SaveOnExit saveOnExit;  // declared before the engine, so it runs after the scene is gone
   // The local leaderboard lives beside the preference file unless a setting says otherwise.
   if (Settings::Get("services.db_path").empty()) {
     const size_t slash = prefsPath.find_last_of('/');
@@ -134,6 +168,14 @@ int RunApp(const AppOptions& o) {
   autopilot->enabled = o.autopilot;
   engine.AddSystem(std::move(pilot));
   if (o.reportObjects) engine.AddSystem(std::make_unique<ObjectCensus>());
+  auto invariants = std::make_unique<RunInvariants>();
+  RunInvariants* checks = invariants.get();
+  engine.AddSystem(std::move(invariants));
+  DevHooks::Get().runChecks = [checks](bool on, std::string& summary) {
+    if (on) checks->Start();
+    return on ? std::string() : checks->Stop(summary);
+  };
+  DevHooks::Get().runBreach = [checks] { return checks->breach(); };
   DevHooks::Get().autopilot = [autopilot](bool on) { autopilot->enabled = on; };
   engine.SetBackend(std::make_unique<HeadlessBackend>());
 
@@ -144,6 +186,12 @@ int RunApp(const AppOptions& o) {
   // a video device the game stops: a game nobody can see, running until it is killed, helps no one
   // (--headless runs it on purpose).
   const bool wantWindow = !o.headless && (o.script.empty() || o.windowed || o.fullscreen);
+  // The start scene's art is made meanwhile on a worker (the window and its GL context take a good part of
+  // the start).
+  std::unique_ptr<art::MakeAhead> startArt;
+  if (wantWindow && o.script.empty())
+    if (std::string file = StartSceneFile(o.scene); !file.empty())
+      startArt = std::make_unique<art::MakeAhead>([file] { return StringsOfSceneFile(file); });
   if (wantWindow) {
     SdlBackend::Options wo;
     wo.fullscreen = o.fullscreen && !o.windowed;
@@ -159,14 +207,19 @@ int RunApp(const AppOptions& o) {
       std::fprintf(stderr, "tilt-highway: no window can be opened: %s (--headless runs without one)\n", why.c_str());
       return 1;
     }
-    window->onFocusLost = PauseRunOnFocusLoss;
+    window->onFocusLost = [] {
+      Prefs::SaveSoon();
+      PauseRunOnFocusLoss();
+    };
     engine.SetBackend(std::move(window));
     audio::EnableDevice(true);  // silent but running when there is no device
     Clipboard::SetSink([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
   }
   if (!o.script.empty()) return RunScenario(engine, engine.backend(), o.script);
 
-  if (!LoadStartScene(engine, o.scene, error)) {
+  const bool loaded = LoadStartScene(engine, o.scene, error);
+  startArt.reset();
+  if (!loaded) {
     std::fprintf(stderr, "tilt-highway: %s\n", error.c_str());
     return 2;
   }
@@ -174,7 +227,11 @@ int RunApp(const AppOptions& o) {
   for (; (o.frames < 0 || frames < o.frames) && !engine.quitRequested; ++frames) {
     if (!engine.backend().PollInput()) break;
     engine.Frame(engine.backend().FrameTime());
+    if (frames == 0) LogFirstFrame();
   }
+  // The store is saved; the process need not wait on the sound device's thread to end.
+  Prefs::SaveIfChanged();
+  audio::Mixer::LeaveOpenDeviceToExit();
   if (o.demoReport) PrintDemoReport(engine, *autopilot, frames);
   if (o.reportObjects) std::printf("objects: end live %zu\n", Object::LiveCount());
   if (!o.screenshot.empty() && !DevHooks::Get().screenshot(o.screenshot)) {

@@ -46,6 +46,7 @@ constexpr const char* kPreferredButtons[] = {
 
 void Autopilot::SceneLoaded(Scene&) {
   cooldown_ = 45;
+  things_.reserve(64);  // room for a crowded road, so that driving allocates nothing
   world_ = First("World");
   hud_ = First("HUD");
   chase_ = First("PoliceChaseScript");

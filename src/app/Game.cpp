@@ -36,4 +36,5 @@ void InstallSystems(Engine& engine) {
   InstallRender(engine);
   InstallUi(engine);
   InstallServices(engine);
+  InstallSaveNotice(engine);
 }

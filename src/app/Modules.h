@@ -12,6 +12,8 @@ void RegisterUiTypes();
 void InstallUi(Engine& engine);
 void RegisterServiceTypes();
 void InstallServices(Engine& engine);
+/// The on-screen notice while progress cannot be saved (installed last: it draws over everything).
+void InstallSaveNotice(Engine& engine);
 /// Declares every procedural mesh, texture, sprite and sound clip to the asset library.
 void DeclareArt();
 /// The game's components, one call per subsystem folder.

@@ -71,6 +71,7 @@ struct Runner {
   bool autopilot = false;
   long framesLeft = -1;  // frames the script may still run; -1: no limit (see RunScenario)
   bool quit = false;     // the window was closed: the script ends
+  std::string breach;    // the first breach of the whole-run checks (`check run on`): no frame runs after it
 
   Status Error(const std::string& why) {
     std::printf("ERROR line %d: %s\n", line, why.c_str());
@@ -88,7 +89,7 @@ struct Runner {
 
   /// Runs one frame; false (and nothing run) once the frame limit is spent.
   bool RunFrame() {
-    if (framesLeft == 0) return false;
+    if (framesLeft == 0 || !breach.empty()) return false;
     if (framesLeft > 0) --framesLeft;
     if (!backend.PollInput()) {  // the player closed the window
       quit = true;
@@ -96,9 +97,11 @@ struct Runner {
     }
     engine.Frame(backend.FrameTime());
     Collect();
-    return true;
+    if (DevHooks::Get().runBreach) breach = DevHooks::Get().runBreach();
+    return breach.empty();
   }
   Status FrameLimit() {
+    if (!breach.empty()) return Fail("check run: " + breach);
     return Error(quit ? "the window was closed" : "the frame limit of TH_FUZZ_MAX_FRAMES is reached");
   }
 
@@ -444,6 +447,13 @@ struct Runner {
       DevHooks::Get().autopilot(w[1].text == "on");
       return Status::Ok;
     }
+    if (c == "check" && w.size() == 3 && w[1].text == "run" && (w[2].text == "on" || w[2].text == "off")) {
+      if (!DevHooks::Get().runChecks) return Error("the run checks are not available");
+      std::string summary;
+      const std::string missing = DevHooks::Get().runChecks(w[2].text == "on", summary);
+      std::fputs(summary.c_str(), stdout);
+      return missing.empty() ? Status::Ok : Fail("check run: " + missing);
+    }
     if (c == "back" && w.size() == 1) { Input::state().backDown = true; return Status::Ok; }
     if (c == "key" && w.size() == 3 && (w[1].text == "down" || w[1].text == "up")) {
       const auto key = Input::KeyNamed(w[2].text);
@@ -590,7 +600,7 @@ int RunScenario(Engine& engine, Backend& backend, const std::string& path) {
     }
     in = &file;
   }
-  Runner r{engine, backend, 0, {}, {}, false};
+  Runner r{engine, backend, 0, {}, {}, false, -1, false, {}};
   backend.SetFrameTime(1.f / 60.f);  // a script's frames are 1/60 s until it says otherwise, in a window too
   // The fuzzer bounds the work of one script by the frames it may run in all; a script that asks for more
   // ends with an error, as if it were malformed.

@@ -1,5 +1,6 @@
 #include "app/Modules.h"
 #include "art/Catalog.h"
+#include "art/MadeAhead.h"
 #include "art/sound/Sounds.h"
 #include "platform/Texture.h"
 
@@ -40,6 +41,8 @@ void DeclareArt() {
   static bool declared = false;
   if (declared) return;
   declared = true;
-  for (const art::Entry& e : art::Catalog()) Assets::Get().Declare(e.type, e.name, e.make);
+  const art::Entries& all = art::Catalog();
+  for (size_t i = 0; i < all.size(); ++i)
+    Assets::Get().Declare(all[i].type, all[i].name, [i] { return art::TakeOrMake(i); });
   DeclareSounds();
 }

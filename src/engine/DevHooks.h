@@ -15,6 +15,12 @@ struct DevHooks {
   std::function<bool(const std::string& outcome)> signin;
   /// Lets the autopilot drive (and work the menus) or stops it.
   std::function<void(bool on)> autopilot;
+  /// Whole-run invariant checks: `runChecks(true, …)` starts them; `runChecks(false, summary)` stops them and
+  /// returns what the whole run should have shown and did not ("" when it did), with what was checked in
+  /// `summary`.
+  std::function<std::string(bool on, std::string& summary)> runChecks;
+  /// The first breach of a checked invariant since the checks started, or "".
+  std::function<std::string()> runBreach;
   /// Writes the last captured screen to a PNG file.
   std::function<bool(const std::string& path)> screenshot;
 

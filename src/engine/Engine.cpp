@@ -106,6 +106,7 @@ bool Engine::Replace(std::unique_ptr<Scene> next) {
   }
   StartPending();
   for (auto& s : systems_) s->SceneLoaded(*scene_);
+  Prefs::SaveSoon();  // what the last scene wrote is on disk before the next one is played
   return true;
 }
 

@@ -25,10 +25,57 @@ int LineOf(const std::string& text, const std::string& needle, size_t& from) {
   return LineAt(text, at);
 }
 
+// What one scene may cost whatever its files say (the game's largest has some 500 objects in 5 files), so that
+// a damaged or hostile file fails with a message instead of exhausting the stack, the memory or the time.
+constexpr int kMaxIncludeDepth = 8;
+constexpr int kMaxIncludes = 64;
+constexpr int kMaxJsonNesting = 100;
+constexpr long kMaxObjects = 20000;
+
+struct Budget {
+  int includes = kMaxIncludes;
+  long objects = kMaxObjects;
+  long prefabCopies = kMaxObjects;  // descriptions copied from prefabs, which nest into one another
+};
+
+/// Objects a description builds, its copies and children included; stops counting past `cap`.
+long ObjectsBuilt(const ObjectDesc& d, long cap) {
+  long one = 1;
+  for (const ObjectDesc& c : d.children) {
+    one += ObjectsBuilt(c, cap);
+    if (one > cap) return cap + 1;
+  }
+  return one > cap / d.count ? cap + 1 : one * d.count;
+}
+
+/// Offset of the first bracket that opens more than `limit` nested arrays and objects, or npos.
+size_t TooDeepAt(const std::string& text, int limit) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > limit) return i;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return std::string::npos;
+}
+
+std::string TooMany() { return "a scene builds more than " + std::to_string(kMaxObjects) + " objects"; }
+
 struct Parser {
   const std::string& path;
   const std::string& text;
   std::string& error;
+  const decltype(SceneFile::prefabs)& prefabs;
+  Budget& budget;
   size_t cursor = 0;
 
   bool Fail(const std::string& needle, const std::string& why) {
@@ -101,61 +148,30 @@ struct Parser {
       if (!j["children"].is_array()) return Fail("\"children\"", "\"children\" must be a list");
       for (const json& c : j["children"]) {
         ObjectDesc child;
-        if (!Object(c, child)) return false;
+        if (!Instance(c, child)) return false;
         out.children.push_back(std::move(child));
       }
     }
     return true;
   }
-};
 
-}  // namespace
-
-namespace {
-
-// What one scene may cost whatever its files say (the game's largest has some 500 objects in 5 files), so that
-// a damaged or hostile file fails with a message instead of exhausting the stack, the memory or the time.
-constexpr int kMaxIncludeDepth = 8;
-constexpr int kMaxIncludes = 64;
-constexpr int kMaxJsonNesting = 100;
-constexpr long kMaxObjects = 20000;
-
-struct Budget {
-  int includes = kMaxIncludes;
-  long objects = kMaxObjects;
-};
-
-/// Objects a description builds, its copies and children included; stops counting past `cap`.
-long ObjectsBuilt(const ObjectDesc& d, long cap) {
-  long one = 1;
-  for (const ObjectDesc& c : d.children) {
-    one += ObjectsBuilt(c, cap);
-    if (one > cap) return cap + 1;
-  }
-  return one > cap / d.count ? cap + 1 : one * d.count;
-}
-
-/// Offset of the first bracket that opens more than `limit` nested arrays and objects, or npos.
-size_t TooDeepAt(const std::string& text, int limit) {
-  int depth = 0;
-  bool inString = false;
-  for (size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
-    } else if (c == '"') {
-      inString = true;
-    } else if (c == '[' || c == '{') {
-      if (++depth > limit) return i;
-    } else if (c == ']' || c == '}') {
-      --depth;
+  /// An object description; an instance of a prefab (at the root or among children) starts from the
+  /// prefab's description and overrides what it names.
+  bool Instance(const json& j, ObjectDesc& out) {
+    if (j.is_object() && j.contains("prefab")) {
+      const std::string pre = j["prefab"].is_string() ? j["prefab"].get<std::string>() : "";
+      bool found = false;
+      for (auto& [n, desc] : prefabs)
+        if (n == pre) {
+          if ((budget.prefabCopies -= ObjectsBuilt(*desc, budget.prefabCopies)) < 0) return Fail("\"prefab\"", TooMany());
+          out = *desc;
+          found = true;
+        }
+      if (!found) return Fail("\"prefab\"", "unknown prefab \"" + pre + "\"");
     }
+    return Object(j, out);
   }
-  return std::string::npos;
-}
-
-std::string TooMany() { return "a scene builds more than " + std::to_string(kMaxObjects) + " objects"; }
+};
 
 bool ParseInto(const std::string& path, SceneFile& file, std::string& error, int depth, Budget& budget) {
   if (depth > kMaxIncludeDepth) {
@@ -190,7 +206,7 @@ bool ParseInto(const std::string& path, SceneFile& file, std::string& error, int
     error = path + ":" + std::to_string(line ? line : 1) + ": " + what;
     return false;
   }
-  Parser p{path, text, error};
+  Parser p{path, text, error, file.prefabs, budget};
   if (!root.is_object()) return p.Fail("", "a scene file must be a JSON object");
   if (root.contains("name") && !root["name"].is_string()) return p.Fail("\"name\"", "\"name\" must be a string");
   if (file.name.empty()) file.name = root.value("name", "");
@@ -221,15 +237,7 @@ bool ParseInto(const std::string& path, SceneFile& file, std::string& error, int
     return p.Fail("\"objects\"", "a scene file needs an \"objects\" list");
   for (const json& o : root.value("objects", json::array())) {
     ObjectDesc d;
-    // An instance starts from its prefab's description.
-    if (o.is_object() && o.contains("prefab")) {
-      const std::string pre = o["prefab"].is_string() ? o["prefab"].get<std::string>() : "";
-      bool found = false;
-      for (auto& [n, desc] : file.prefabs)
-        if (n == pre) { d = *desc; found = true; }
-      if (!found) return p.Fail("\"prefab\"", "unknown prefab \"" + pre + "\"");
-    }
-    if (!p.Object(o, d)) return false;
+    if (!p.Instance(o, d)) return false;
     budget.objects -= ObjectsBuilt(d, budget.objects);
     if (budget.objects < 0) return p.Fail("\"" + d.name + "\"", TooMany());
     file.objects.push_back(std::move(d));

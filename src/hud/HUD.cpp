@@ -113,6 +113,7 @@ void HUD::ShowSoundIcon(bool on) {
 
 void HUD::PauseGame() {
   Paused = true;
+  Prefs::SaveSoon();
   SetButtonsShown(false);
   if (Scenes::activeName() == scene::kAutoModeName) SetHeroAnimators(Hero, false);
   Show(VehicleSmoke, false);
@@ -259,6 +260,7 @@ Routine HUD::CaptureSequence(Capture which) {
       Prefs::Set(keys::Score, Prefs::Get(keys::AutoModeScore));
       break;
   }
+  Prefs::SaveSoon();  // the saved game of a finished run goes to disk now
 
   co_await WaitForEndOfFrame{};
   CaptureStep();

@@ -1,5 +1,6 @@
 #include "platform/GameObject.h"
 
+#include "platform/Physics.h"
 #include "platform/Scene.h"
 
 GameObject::GameObject(std::string n) : name(std::move(n)) {}
@@ -11,6 +12,7 @@ GameObject::~GameObject() {
 }
 
 void GameObject::SetActive(bool active) {
+  if (active != active_) Physics::StructureChanged();
   active_ = active;
   RefreshActiveInHierarchy();
 }
@@ -37,6 +39,7 @@ Component* GameObject::AddComponent(const TypeInfo* type) {
   c->tickOrder = (serial_ << 16) | uint64_t(components_.size());
   components_.emplace_back(c);
   if (scene_) scene_->ticks().Add(*c);
+  Physics::StructureChanged();  // a new listener, body or collider
   return c;
 }
 
@@ -79,5 +82,7 @@ static void KillTree(GameObject* o) {
 }
 
 void Destroy(GameObject* object) {
-  if (object && object->alive()) KillTree(object);
+  if (!object || !object->alive()) return;
+  KillTree(object);
+  Physics::StructureChanged();
 }

@@ -7,11 +7,18 @@ namespace {
 struct Lists {
   std::vector<Rigidbody*> bodies;
   std::vector<Collider*> colliders;
+  std::vector<Rigidbody*> requests;
+  uint32_t structure = 0;
   Physics::Caster* caster = nullptr;
+  Physics::PoseListener* poses = nullptr;
 };
 
 Lists& L() {
-  static Lists lists;
+  static Lists lists = [] {
+    Lists l;
+    l.requests.reserve(64);  // bodies with requests in one step: a handful
+    return l;
+  }();
   return lists;
 }
 
@@ -23,9 +30,12 @@ bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std:
 Rigidbody::Rigidbody() {
   listIndex_ = int(L().bodies.size());
   L().bodies.push_back(this);
+  Physics::StructureChanged();
 }
 
 Rigidbody::~Rigidbody() {
+  Physics::StructureChanged();
+  if (requestQueued_) std::erase(L().requests, this);
   auto& list = L().bodies;
   if (listIndex_ >= 0 && listIndex_ < int(list.size()) && list[listIndex_] == this) {
     list[listIndex_] = list.back();
@@ -37,9 +47,11 @@ Rigidbody::~Rigidbody() {
 Collider::Collider() {
   listIndex_ = int(L().colliders.size());
   L().colliders.push_back(this);
+  Physics::StructureChanged();
 }
 
 Collider::~Collider() {
+  Physics::StructureChanged();
   auto& list = L().colliders;
   if (listIndex_ >= 0 && listIndex_ < int(list.size()) && list[listIndex_] == this) {
     list[listIndex_] = list.back();
@@ -48,29 +60,43 @@ Collider::~Collider() {
   }
 }
 
+void Rigidbody::QueueRequest() {
+  if (requestQueued_) return;
+  requestQueued_ = true;
+  L().requests.push_back(this);
+}
+
 void Rigidbody::setVelocity(Vector3 v) {
   if (!Finite(v)) return;
   velocity_ = v;
   velocitySet_ = true;
+  QueueRequest();
 }
 
 void Rigidbody::setAngularVelocity(Vector3 w) {
   if (!Finite(w)) return;
   angularVelocity_ = w;
   angularVelocitySet_ = true;
+  QueueRequest();
 }
 
 void Rigidbody::AddForce(Vector3 impulse) {
-  if (Finite(impulse)) impulse_ += impulse;
+  if (!Finite(impulse)) return;
+  impulse_ += impulse;
+  QueueRequest();
 }
 
 void Rigidbody::MovePosition(Vector3 position) {
   if (!Finite(position)) return;
   movePosition_ = position;
   moveRequested_ = true;
+  QueueRequest();
 }
 
-void Rigidbody::WakeUp() { wakeRequested_ = true; }
+void Rigidbody::WakeUp() {
+  wakeRequested_ = true;
+  QueueRequest();
+}
 
 void Rigidbody::Reflect(TypeBuilder<Rigidbody>& t) {
   t.field("mass", &Rigidbody::mass)
@@ -123,5 +149,15 @@ void SetCaster(Caster* caster) { L().caster = caster; }
 Caster* CurrentCaster() { return L().caster; }
 const std::vector<Rigidbody*>& AllRigidbodies() { return L().bodies; }
 const std::vector<Collider*>& AllColliders() { return L().colliders; }
+std::vector<Rigidbody*>& PendingRequests() { return L().requests; }
+
+void StructureChanged() { ++L().structure; }
+uint32_t StructureCount() { return L().structure; }
+
+void SetPoseListener(PoseListener* listener) { L().poses = listener; }
+PoseListener* CurrentPoseListener() { return L().poses; }
+void PoseWritten(int slot) {
+  if (L().poses) L().poses->PoseWritten(slot);
+}
 
 }  // namespace Physics

@@ -64,6 +64,7 @@ public:
 
 private:
   friend class PhysicsWorld;
+  void QueueRequest();
   Vector3 velocity_{0};
   Vector3 angularVelocity_{0};
   Vector3 impulse_{0};
@@ -72,6 +73,7 @@ private:
   bool angularVelocitySet_ = false;
   bool moveRequested_ = false;
   bool wakeRequested_ = false;
+  bool requestQueued_ = false;  // in the list of requests for the next step
   int listIndex_ = -1;  // place in the live list
   int bodySlot_ = -1;   // the simulation's body for it
 };
@@ -178,4 +180,23 @@ Caster* CurrentCaster();
 /// Every live body and collider of the process, in no particular order.
 const std::vector<Rigidbody*>& AllRigidbodies();
 const std::vector<Collider*>& AllColliders();
+/// Bodies with a velocity, impulse, move or wake request waiting for a physics step; the simulation takes
+/// out those it served (clearing their flags through its friendship with Rigidbody).
+std::vector<Rigidbody*>& PendingRequests();
+
+/// Told of whatever may change which Bullet objects a scene needs: a body or collider made or destroyed, an
+/// object switched on or off, re-parented, given a component or destroyed. The simulation walks the scene
+/// again only when this count has moved.
+void StructureChanged();
+uint32_t StructureCount();
+
+/// Told by a transform the simulation follows (one with `physicsSlot` set) that its pose was written.
+class PoseListener {
+public:
+  virtual ~PoseListener() = default;
+  virtual void PoseWritten(int slot) = 0;
+};
+void SetPoseListener(PoseListener* listener);
+PoseListener* CurrentPoseListener();
+void PoseWritten(int slot);
 }  // namespace Physics

@@ -3,14 +3,20 @@
 #include <random>
 
 namespace {
+constexpr uint64_t kBuiltInSeed = 20261222;
+uint64_t lastSeed = kBuiltInSeed;
 std::mt19937_64& Engine() {
-  static std::mt19937_64 engine(20261222);
+  static std::mt19937_64 engine(kBuiltInSeed);
   return engine;
 }
 }  // namespace
 
 namespace Random {
-void Seed(uint64_t seed) { Engine().seed(seed); }
+void Seed(uint64_t seed) {
+  lastSeed = seed;
+  Engine().seed(seed);
+}
+uint64_t seed() { return lastSeed; }
 
 int Range(int a, int b) {
   if (b < a) std::swap(a, b);

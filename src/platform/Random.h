@@ -6,6 +6,8 @@
 
 namespace Random {
 void Seed(uint64_t seed);
+/// The seed given last (or the built-in one), so that a report can name the run it came from.
+uint64_t seed();
 /// A whole number from a to b, both ends included.
 int Range(int a, int b);
 /// A float uniform over the closed range [a, b].

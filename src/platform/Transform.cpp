@@ -3,6 +3,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/GameObject.h"
+#include "platform/Physics.h"
 
 Transform::~Transform() {
   if (parent_) std::erase(parent_->children_, this);
@@ -16,6 +17,7 @@ Transform::~Transform() {
 void Transform::Touch() {
   ++version_;
   worldStale_ = matrixStale_ = true;
+  if (physicsSlot >= 0) Physics::PoseWritten(physicsSlot);
   for (Transform* c : children_) c->Touch();
 }
 
@@ -84,6 +86,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   const Quaternion wr = rotation();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
+  Physics::StructureChanged();  // colliders may change body, objects may change activation
   if (parent_) parent_->children_.push_back(this);
   if (worldPositionStays) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(wp) : wp;

@@ -63,6 +63,8 @@ public:
   /// Bumped on every write of the pose (of this transform or a parent), so that the physics can honour
   /// poses set directly.
   uint32_t version() const { return version_; }
+  /// Engine bookkeeping: the physics' entry for a transform it follows (its pose writes are passed on), or -1.
+  int physicsSlot = -1;
 
 private:
   /// The world pose, worked out from the parent's when a write (here or above) made it stale.

@@ -139,6 +139,9 @@ void World::Start() {
   ConvoysOnRoad.reserve(3);
   LifesOnRoad.clear();
   LifesOnRoad.reserve(Life.size());
+  held_.clear();
+  held_.reserve(Cars.size() + Life.size() + 4);  // the traffic, the tokens, the convoy and the police car
+  holding_ = false;
   spikeHomes_.clear();
   for (const auto& s : Spikes)
     if (s) spikeHomes_.push_back(s.handle());
@@ -189,6 +192,7 @@ void World::Update() {
     hud->Paused = !hud->Paused;
     hud->PauseGame();
   }
+  if (hud && hud->Paused != holding_) HoldRoad(hud->Paused);
   if (!hud || hud->Paused || hud->GameOver) return;
 
   ChangeCarSound();
@@ -249,9 +253,45 @@ void World::Update() {
 
 void World::FixedUpdate() {
   if (!ConvoyOnRoad) return;
+  // The convoy stands still with the rest of the road while the run is paused or over.
+  if (const HUD* hud = HUDScript.get(); hud && (hud->Paused || hud->GameOver)) return;
   const float dz = -8 * speed * Time::fixedDeltaTime;
   for (GameObject* g : {Ambulance.get(), Police.get(), Politician.get()})
     if (Rigidbody* rb = Body(g)) rb->MovePosition(g->transform().position() + Vector3(0, 0, dz));
+}
+
+void World::HoldRoad(bool hold) {
+  holding_ = hold;
+  if (hold) {
+    // A car knocked aside by a crash, a falling one, the chasing police car or the player's vehicle still
+    // turning from a crash would otherwise move on under the pause panel: the physics keeps stepping.
+    held_.clear();
+    auto hold1 = [this](GameObject* g) {
+      Rigidbody* rb = Body(g);
+      if (!rb || rb->isKinematic) return;
+      held_.push_back({rb, rb->velocity()});
+      Freeze(g);
+    };
+    for (const auto& list : {&VehiclesOnRoad, &ConvoysOnRoad, &LifesOnRoad})
+      for (const auto& g : *list) hold1(g);
+    if (PoliceReleased) hold1(PoliceChaseObject);
+    hold1(Hero);  // after a crash into an obstacle it may still turn with the blow
+    return;
+  }
+  // What left the road during the pause (a continue clears it) stays parked.
+  auto onRoad = [this](const GameObject* g) {
+    for (const auto& list : {&VehiclesOnRoad, &ConvoysOnRoad, &LifesOnRoad})
+      for (const auto& r : *list)
+        if (r.get() == g) return true;
+    return g == Hero.get() || (PoliceReleased && g == PoliceChaseObject.get());
+  };
+  for (const Held& h : held_) {
+    Rigidbody* rb = h.body.get();
+    if (!rb || !onRoad(&rb->gameObject())) continue;
+    rb->isKinematic = false;
+    rb->setVelocity(h.velocity);
+  }
+  held_.clear();
 }
 
 void World::MoveScenery() {

@@ -14,6 +14,7 @@ class HUD;
 class Texture;
 class Animator;
 class AudioSource;
+class Rigidbody;
 
 class World : public Component {
 public:
@@ -152,6 +153,13 @@ private:
   int sceneIndex_ = -1;
   Peer tutorial_, dayNight_;
   std::vector<Handle> spikeHomes_;  // which pool an obstacle of an unexpected name goes back to
+  /// Live bodies on the road held still by a pause, with the velocities they drive on with afterwards.
+  struct Held {
+    Ref<Rigidbody> body;
+    Vector3 velocity;
+  };
+  std::vector<Held> held_;
+  bool holding_ = false;
 
   void CarPass();
   void ObstaclePass();
@@ -167,4 +175,5 @@ private:
   void MoveScenery();
   void LevelWon();
   void SetMeter2Value(float value);
+  void HoldRoad(bool hold);
 };

@@ -27,7 +27,7 @@ for ((i = 0; i < kills; i++)); do
   sleep "$((ms / 1000)).$(printf '%03d' $((ms % 1000)))"
   kill -9 "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
-  if ls "$prefs"*.damaged >/dev/null 2>&1; then echo "kill $i: the preference file was set aside as damaged"; exit 1; fi
+  if ls "$prefs"*.damaged* >/dev/null 2>&1; then echo "kill $i: the preference file was set aside as damaged"; exit 1; fi
   if ! "$exe" --headless --prefs "$prefs" --script "$check" >/dev/null; then echo "kill $i: reading the store logged damage"; exit 1; fi
 done
 grep -q '"tilt-highway-prefs"' "$prefs" || { echo "not a preference file: $prefs"; exit 1; }

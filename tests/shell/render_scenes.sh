@@ -71,7 +71,7 @@ PY
 for s in 0 1 2 4 6 8 10; do (shoot "scene$s" --scene $s --frames 90 && check "$dir/scene$s.png" screen) & done
 for s in 3 5 7 9; do (shoot "scene$s" --scene $s --autopilot --frames 400 && check "$dir/scene$s.png" game) & done
 # Left alone in the centre lane the rickshaw soon meets a road block: the end panel shows over the last frame.
-(shoot crash --scene 3 --frames 1500 && check "$dir/crash.png" panel) &
+(shoot crash --scene 3 --frames 2400 && check "$dir/crash.png" panel) &
 for job in $(jobs -p); do wait "$job" || failures=$((failures + 1)); done
 [ "$failures" -eq 0 ] && echo "every scene rendered what it should"
 exit $((failures > 0))

@@ -10,6 +10,7 @@
 #include "app/Modules.h"
 #include "art/Canvas.h"
 #include "art/Catalog.h"
+#include "art/MadeAhead.h"
 #include "art/MeshBuilder.h"
 #include "art/Orientation.h"
 #include "art/Palette.h"
@@ -94,6 +95,19 @@ TEST_F(ArtTest, DeclaringAgainKeepsTheAssetsThatAreAlreadyInUse) {
   const Mesh* before = Assets::Get().Find<Mesh>("coin");
   DeclareArt();
   EXPECT_EQ(Assets::Get().Find<Mesh>("coin"), before);
+}
+
+TEST_F(ArtTest, ArtMadeAheadIsWhatTheLibraryHandsOut) {
+  {
+    // The worker makes these while the library is asked for one of them at once (it waits or makes it).
+    art::MakeAhead ahead([] { return std::vector<std::string>{"ui_menu_bg", "ui_title", "palm", "no_such_art"}; });
+    EXPECT_EQ(T("ui_title").width(), 512);
+  }
+  EXPECT_EQ(T("ui_menu_bg").height(), 1024);
+  EXPECT_FALSE(M("palm").vertices.empty());
+  EXPECT_EQ(Assets::Get().Find<Texture>("no_such_art"), nullptr);
+  // Made ahead or not, each is made once: the library hands out the same one again.
+  EXPECT_EQ(&T("ui_title"), &T("ui_title"));
 }
 
 TEST_F(ArtTest, MeshesAreWellFormed) {

@@ -410,6 +410,29 @@ TEST(AudioDeviceTest, TheDummyDeviceOpensMixesAndCloses) {
   }
 }
 
+/// Opens a mixer playing a clip, leaves its device to the exit, then lets the mixer and the clip go while the
+/// device still runs; ends the process with 0 when nothing went wrong.
+[[noreturn]] static void LeaveADeviceAndFreeItsMixer() {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  auto clip = std::make_unique<AudioClip>(std::vector<float>(48000, 0.5f), 48000);
+  auto mixer = std::make_unique<audio::Mixer>();
+  if (!mixer->Open()) std::_Exit(3);
+  const audio::Voice v{1, 1, clip.get(), 0, 1, 1, true};
+  mixer->Publish(&v, 1);
+  while (mixer->framesRendered() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  audio::Mixer::LeaveOpenDeviceToExit();
+  if (mixer->isOpen()) std::_Exit(4);
+  mixer.reset();  // the device's callbacks must not reach the mixer or the clip from now on
+  clip.reset();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  std::_Exit(0);
+}
+
+TEST(AudioDeviceTest, ADeviceLeftToTheExitReadsNoMixer) {
+  // In a child process: leaving holds for the rest of the process.
+  EXPECT_EXIT(LeaveADeviceAndFreeItsMixer(), ::testing::ExitedWithCode(0), "");
+}
+
 TEST(AudioDeviceTest, WhatIsMixedReachesTheDevice) {
   // SDL's disk driver writes the device stream to a file: float stereo, as the mixer asked for.
   const std::string file = testing::TempDir() + "/mix-" + std::to_string(getpid()) + ".raw";

@@ -2,6 +2,7 @@
 #include <fstream>
 
 #include "EngineFixture.h"
+#include "StoreFiles.h"
 #include "engine/SceneFile.h"
 #include "engine/SceneLoader.h"
 #include "platform/Describe.h"
@@ -113,21 +114,59 @@ TEST(SceneFileTest, MalformedFilesNameFileAndLine) {
   }
 }
 
+TEST(SceneFileTest, APrefabInstanceAmongChildrenStartsFromThePrefab) {
+  RegisterAllTypes();
+  const std::string path = testing::TempDir() + "/prefab_children.json";
+  std::ofstream(path) << R"({
+    "prefabs": { "Block": { "euler": [270, 0, 0], "components": [ { "type": "Rigidbody", "mass": 5 } ] } },
+    "objects": [
+      { "prefab": "Block", "name": "Root" },
+      { "name": "Holder", "children": [ { "prefab": "Block", "name": "Child", "position": [1, 2, 3] } ] }
+    ]
+  })";
+  std::string error;
+  const auto file = ParseSceneFile(path, error);
+  ASSERT_TRUE(file) << error;
+  ASSERT_EQ(file->objects.size(), 2u);
+  ASSERT_EQ(file->objects[1].children.size(), 1u);
+  for (const ObjectDesc* d : {&file->objects[0], &file->objects[1].children[0]}) {
+    EXPECT_EQ(d->euler, Vector3(270, 0, 0)) << d->name;  // the prefab's pose and components …
+    ASSERT_EQ(d->components.size(), 1u) << d->name;
+    EXPECT_EQ(d->components[0].fields.value("mass", 0), 5) << d->name;
+  }
+  EXPECT_EQ(file->objects[1].children[0].position, Vector3(1, 2, 3));  // … under the instance's own fields
+  std::ofstream(path) << R"({ "objects": [ { "name": "Holder", "children": [ { "prefab": "Nothing" } ] } ] })";
+  EXPECT_FALSE(ParseSceneFile(path, error));
+  EXPECT_NE(error.find("unknown prefab \"Nothing\""), std::string::npos) << error;
+  // Prefabs made of many copies of the one before multiply: the copies are bounded like the objects.
+  std::string chain = R"({ "prefabs": { "P0": { "name": "Leaf" })";
+  std::string children;
+  for (int i = 0; i < 200; ++i) children += std::string(i ? ", " : "") + R"({ "prefab": "PREV" })";
+  for (int level = 1; level <= 3; ++level) {
+    std::string kids = children;
+    for (size_t at; (at = kids.find("PREV")) != std::string::npos;) kids.replace(at, 4, "P" + std::to_string(level - 1));
+    chain += ", \"P" + std::to_string(level) + "\": { \"children\": [" + kids + "] }";
+  }
+  std::ofstream(path) << chain + R"( }, "objects": [ { "prefab": "P3" } ] })";
+  EXPECT_FALSE(ParseSceneFile(path, error));
+  EXPECT_NE(error.find("more than"), std::string::npos) << error;
+}
+
 TEST(PrefsTest, ADamagedFileIsSetAsideAndTheBackupKeepsTheLastSave) {
   const std::string path = testing::TempDir() + "/prefs_damaged.json";
-  std::remove(path.c_str());
-  std::remove((path + ".bak").c_str());
+  RemoveStoreFiles(path);
   Prefs::Open(path);
   Prefs::SetInt("Score", 42);
   Prefs::SetString("GameOverBy", "LevelUp");
-  Prefs::SaveIfChanged();
+  Prefs::Flush();
   // Truncate the main file as a crash of the disk would.
   { std::ofstream(path, std::ios::trunc) << "{\"format\": \"tilt-highway-prefs\", \"bo"; }
   Prefs::Open(path);
   EXPECT_EQ(Prefs::GetInt("Score"), 42);  // nothing saved before the damage is lost
   EXPECT_EQ(Prefs::GetString("GameOverBy"), "LevelUp");
-  EXPECT_TRUE(std::ifstream(path + ".damaged").good());
+  EXPECT_TRUE(std::ifstream(path + ".damaged.1").good());
   // Both copies garbled: defaults, and the game goes on.
+  Prefs::Flush();  // (the main file restored from the backup)
   { std::ofstream(path, std::ios::trunc) << "garbage"; }
   { std::ofstream(path + ".bak", std::ios::trunc) << "more garbage"; }
   Prefs::Open(path);
@@ -137,31 +176,33 @@ TEST(PrefsTest, ADamagedFileIsSetAsideAndTheBackupKeepsTheLastSave) {
 
 TEST(PrefsTest, WritingTheSameValueIsNoChange) {
   const std::string path = testing::TempDir() + "/prefs_same.json";
+  RemoveStoreFiles(path);
   Prefs::Open(path);
   Prefs::SetInt("Movement Count", 1);
-  Prefs::SaveIfChanged();
+  Prefs::Flush();
   std::remove(path.c_str());
   Prefs::SetInt("Movement Count", 1);  // unchanged: no file is written
-  Prefs::SaveIfChanged();
+  Prefs::Flush();
   EXPECT_FALSE(std::ifstream(path).good());
   Prefs::SetInt("Movement Count", 2);
-  Prefs::SaveIfChanged();
+  Prefs::Flush();
   EXPECT_TRUE(std::ifstream(path).good());
 }
 
-TEST(PrefsTest, AWronglyTypedKeyMarksTheFileDamaged) {
+TEST(PrefsTest, AWronglyTypedKeyIsLeftOutAlone) {
   RegisterAllTypes();  // declares "Score" as an integer key
   const std::string path = testing::TempDir() + "/prefs_typed.json";
-  std::remove((path + ".bak").c_str());
+  RemoveStoreFiles(path);
   Prefs::Open(path);
-  Prefs::DeleteAll();
   Prefs::SetString("Score", "high");  // the wrong type, as a hand-edited file would hold it
-  Prefs::SaveIfChanged();
+  Prefs::SetInt("CurrentGameLevel", 5);
+  Prefs::Flush();
   std::remove((path + ".bak").c_str());
   Log::TakeNew();
   Prefs::Open(path);
   EXPECT_FALSE(Prefs::HasKey("Score"));
+  EXPECT_EQ(Prefs::GetInt("CurrentGameLevel"), 5);  // the rest of the file stands
   bool logged = false;
-  for (const std::string& l : Log::TakeNew()) logged |= l.find("damaged") != std::string::npos;
+  for (const std::string& l : Log::TakeNew()) logged |= l.find("\"Score\" holds a string") != std::string::npos;
   EXPECT_TRUE(logged);
 }

@@ -54,9 +54,10 @@ TEST_P(FuzzRegression, EveryKeptInputRunsThrough) {
 TEST(FuzzFindings, WrongTypedHeaderFieldsAreDamageNotExceptions) {
   const std::string dir = fuzz::TempDir();
   const std::string prefs = dir + "/typed.json";
+  fuzz::RemoveStore(prefs);
   std::ofstream(prefs) << R"({"format": 1, "body": {}, "check": 0})";
   Prefs::Open(prefs);
-  EXPECT_TRUE(fs::exists(prefs + ".damaged"));
+  EXPECT_TRUE(fs::exists(prefs + ".damaged.1"));
   EXPECT_FALSE(Prefs::HasKey("Score"));
 
   fuzz::SetUpGame();
@@ -92,20 +93,31 @@ INSTANTIATE_TEST_SUITE_P(Targets, FuzzRegression,
 
 }  // namespace
 
-// Keys and values that are not UTF-8 (a console `prefs set` can write any bytes) save as U+FFFD.
-TEST(FuzzFindings, BytesThatAreNotUtf8SaveAsReplacementCharacters) {
+// A key that is not UTF-8 (a console `prefs set` can write any bytes) is refused when it is set, so that
+// the file never holds a key its reader would refuse; a value that is not UTF-8 is kept with U+FFFD, in
+// memory as on disk.
+TEST(FuzzFindings, BytesThatAreNotUtf8AreRefusedInKeysAndReplacedInValues) {
   const std::string path = fuzz::TempDir() + "/bytes.json";
+  fuzz::RemoveStore(path);
   Prefs::Open(path);
   Prefs::SetString("Name", "A\xff");
   Prefs::SetInt("K\xc3", 7);
+  Prefs::SetInt("K\xed\xa0\x80", 7);  // an encoded surrogate
+  Prefs::SetInt("K\xc0\xaf", 7);       // an overlong "/"
   std::string shown;
   ASSERT_TRUE(Prefs::Describe("Name", shown));
   EXPECT_EQ(shown, "\"A\xef\xbf\xbd\"");
-  Prefs::SaveIfChanged();
+  EXPECT_EQ(Prefs::GetString("Name"), "A\xef\xbf\xbd");
+  EXPECT_FALSE(Prefs::HasKey("K\xc3"));
+  EXPECT_FALSE(Prefs::HasKey("K\xed\xa0\x80"));
+  EXPECT_FALSE(Prefs::HasKey("K\xc0\xaf"));
+  Prefs::SetInt("Kë", 8);  // UTF-8 is welcome
+  Prefs::Flush();
   Prefs::Open(path);
   EXPECT_EQ(Prefs::GetString("Name"), "A\xef\xbf\xbd");
-  EXPECT_EQ(Prefs::GetInt("K\xef\xbf\xbd"), 7);
-  EXPECT_FALSE(fs::exists(path + ".damaged"));
+  EXPECT_EQ(Prefs::GetInt("Kë"), 8);
+  EXPECT_FALSE(Prefs::HasKey("K\xef\xbf\xbd"));
+  EXPECT_FALSE(fs::exists(path + ".damaged.1"));
 }
 
 // The fuzz bound on console scripts counts every frame of the script, whichever command runs it.

@@ -9,6 +9,7 @@
 #include "engine/SceneLoader.h"
 #include <SDL.h>
 
+#include "engine/render/TextureUpload.h"
 #include "engine/sdl/SdlBackend.h"
 #include "platform/Assets.h"
 #include "platform/Input.h"
@@ -306,6 +307,76 @@ TEST_F(GlTest, DrawsMeshesTexturesAndTheTwoDLayer) {
   Texture again;
   engine->backend().CaptureScreen(again);
   EXPECT_EQ(again.pixels(), shot.pixels());
+}
+
+TEST(TextureUploadTest, EachSmallerLevelIsTheMeanOfItsBlockAndOddEdgesRepeat) {
+  // 3 × 2 texels: the second level is 1 × 1 and averages the first 2 × 2 block only.
+  const uint8_t px[3 * 2 * 4] = {0, 0, 0, 255, 100, 0, 0, 255, 200, 0, 0, 255,
+                                 0, 40, 0, 255, 100, 40, 0, 255, 200, 40, 0, 255};
+  uint8_t out[4] = {};
+  HalveLevel(px, 3, 2, out);
+  EXPECT_EQ(out[0], 50);
+  EXPECT_EQ(out[1], 20);
+  EXPECT_EQ(out[3], 255);
+  // A 1 × 3 column halves to 1 × 1 from its first two rows; the last odd row repeats into a 1 × 1 of itself.
+  const uint8_t column[3 * 4] = {10, 0, 0, 0, 30, 0, 0, 0, 90, 0, 0, 0};
+  HalveLevel(column, 1, 3, out);
+  EXPECT_EQ(out[0], 20);
+  HalveLevel(column + 8, 1, 1, out);
+  EXPECT_EQ(out[0], 90);
+}
+
+TEST_F(GlTest, SceneTexturesMinifyThroughTheirLevelsAndTwoDPicturesDrawWithOne) {
+  GameObject* camGo = MainCamera();
+  auto* cam = camGo->AddComponent<Camera>();
+  cam->backgroundColor = Color(0, 0, 0, 1);
+  cam->clearFlags = "SolidColor";
+  camGo->transform().setPosition({0, 0, 0});
+  camGo->transform().setEulerAngles({0, 0, 0});
+  // Red and blue stripes two texels wide on a cube so far away that a pixel covers a score of texels:
+  // sampled from the smaller levels every pixel of it reads as their mean, purple.
+  Texture stripes(256, 256);
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) stripes.SetPixel(x, y, x / 2 % 2 ? Color(1, 0, 0, 1) : Color(0, 0, 1, 1));
+  stripes.Apply();
+  GameObject* quad = scene().Create("Far quad");
+  quad->transform().setPosition({0, 0, 40});
+  quad->transform().setLocalScale({4, 4, 4});
+  auto* mr = quad->AddComponent<MeshRenderer>();
+  mr->mesh = Assets::Get().Find<Mesh>("Cube");
+  mr->material.shader = "Unlit";
+  mr->material.setMainTexture(&stripes);
+  // A plain white picture over the top-left corner of the 2D layer.
+  Texture white(64, 64);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 64; ++x) white.SetPixel(x, y, Color(1, 1, 1, 1));
+  white.Apply();
+  struct Picture : System {
+    const Texture* texture = nullptr;
+    const char* name() const override { return "test picture"; }
+    void Gui(Scene&) override {
+      DrawCommand& q = DrawList::Get().Add();
+      q.texture = texture;
+      q.corners[0] = {0, 0}, q.corners[1] = {20, 0}, q.corners[2] = {20, 20}, q.corners[3] = {0, 20};
+      q.uv = Rect(0, 0, 1, 1);
+      q.color = Color(1, 1, 1, 1);
+      q.clip = Rect(0, 0, 1e9f, 1e9f);
+    }
+  };
+  auto picture = std::make_unique<Picture>();
+  picture->texture = &white;
+  engine->AddSystem(std::move(picture));
+  Frames(1);
+  Texture shot;
+  engine->backend().CaptureScreen(shot);
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx) {
+      const Color far = shot.GetPixel(shot.width() / 2 + dx, shot.height() / 2 + dy);
+      EXPECT_NEAR(far.r, 0.5f, 0.15f) << dx << "," << dy;
+      EXPECT_NEAR(far.b, 0.5f, 0.15f) << dx << "," << dy;
+    }
+  const Color corner = Pixel(shot, 0.05f, 0.05f);
+  EXPECT_GT(corner.r + corner.g + corner.b, 2.9f) << "a picture without smaller levels still draws";
 }
 
 TEST_F(GlTest, LightsFogAndParticlesChangeThePicture) {

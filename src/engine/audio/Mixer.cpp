@@ -22,6 +22,8 @@ constexpr double kRingOutSeconds = 0.06;
 constexpr double kLimiterReleaseSeconds = 0.15;
 /// The open mixer, closed at exit before the asset library (and the clips the callback reads) goes away.
 std::atomic<Mixer*> g_open{nullptr};
+/// Set once the open device is left to the exit: the callback writes silence and touches nothing else.
+std::atomic<bool> g_leftToExit{false};
 void CloseAtExit() {
   if (Mixer* m = g_open.load()) m->Close();
 }
@@ -92,6 +94,15 @@ void Mixer::Close() {
   limiterPeak_ = 0;
   pendingCount_ = 0;
   dirty_ = false;
+}
+
+void Mixer::LeaveOpenDeviceToExit() {
+  Mixer* m = g_open.exchange(nullptr);
+  if (!m || !m->device_) return;
+  SDL_LockAudioDevice(m->device_);  // waits for a running callback to return, no longer
+  g_leftToExit.store(true, std::memory_order_release);
+  SDL_UnlockAudioDevice(m->device_);
+  m->device_ = 0;
 }
 
 void Mixer::Publish(const Voice* voices, int count) {
@@ -231,6 +242,10 @@ void Mixer::Render(float* out, int frames, int channels) {
 }
 
 void Mixer::Callback(void* self, uint8_t* stream, int len) {
+  if (g_leftToExit.load(std::memory_order_acquire)) {
+    std::memset(stream, 0, size_t(len));
+    return;
+  }
   Mixer& m = *static_cast<Mixer*>(self);
   const int frames = len / int(sizeof(float) * size_t(m.channels_));
   m.Render(reinterpret_cast<float*>(stream), frames, m.channels_);

@@ -43,6 +43,10 @@ public:
   /// Opens the default SDL output device; false (and a log line) when there is none. Safe to call again.
   bool Open();
   void Close();
+  /// For a process about to end with its store saved: leaves the open device to the exit instead of closing
+  /// it (closing waits on the device's own thread, tens of milliseconds). From then on the device plays
+  /// silence and its callback reads nothing of any mixer, so the mixer and the clips may go.
+  static void LeaveOpenDeviceToExit();
   bool isOpen() const { return device_ != 0; }
   /// Output rate in frames per second (the device's once open).
   int sampleRate() const { return rate_; }

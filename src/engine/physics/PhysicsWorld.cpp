@@ -5,29 +5,15 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/physics/PhysicsShared.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 
+using namespace physics;
+
 namespace {
 
-constexpr float kPlaneHalfThickness = 0.05f;  // planes are solid this far below their face, times two
-constexpr float kMinHalfExtent = 5e-4f;       // a zero-scaled collider still needs a valid shape
-constexpr float kTouchDistance = 0.01f;       // contact points this close count as touching
-constexpr float kTeleportDistance = 2.f;      // a kinematic jump longer than this per step carries no velocity
-constexpr float kMaxRayLength = 1e5f;
-
-btVector3 Bt(Vector3 v) { return {v.x, v.y, v.z}; }
-Vector3 Gl(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion Bt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
-Quaternion Gl(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
-btTransform Pose(Vector3 p, Quaternion q) { return btTransform(Bt(q), Bt(p)); }
-
-bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-bool Finite(Quaternion q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
-
-bool Near(Vector3 a, Vector3 b, float tol) {
-  return std::fabs(a.x - b.x) <= tol && std::fabs(a.y - b.y) <= tol && std::fabs(a.z - b.z) <= tol;
-}
+constexpr float kTouchDistance = 0.01f;  // contact points this close count as touching
 
 /// Bullet damping d per second such that (1 − d)^dt equals 1 / (1 + drag × dt).
 float Damping(float drag, float dt) {
@@ -45,123 +31,27 @@ btVector3 AngularFactor(int c) {
   return {c & FreezeRotationX ? 0.f : 1.f, c & FreezeRotationY ? 0.f : 1.f, c & FreezeRotationZ ? 0.f : 1.f};
 }
 
-template <class T>
-T* Live(Handle h) {
-  return static_cast<T*>(Object::Resolve(h));
-}
-
-const TypeInfo* RigidbodyType() {
-  static const TypeInfo* t = nullptr;
-  if (!t) t = TypeOf<Rigidbody>();
-  return t;
-}
-
-bool IsRigidbody(const Component& c) {
-  return c.type() ? c.type()->IsA(RigidbodyType()) : dynamic_cast<const Rigidbody*>(&c) != nullptr;
-}
-
-/// The Rigidbody a collider belongs to: the nearest one on its object or a parent.
-Rigidbody* OwnerOf(const Collider& c) {
-  for (const Transform* t = &c.transform(); t; t = t->parent()) {
-    for (const auto& comp : t->gameObject().components())
-      if (comp->alive() && IsRigidbody(*comp)) return static_cast<Rigidbody*>(comp.get());
-  }
-  return nullptr;
-}
-
-bool TakesPart(const Component& c, const Scene& scene) {
-  const GameObject& go = c.gameObject();
-  return c.alive() && go.alive() && go.scene() == &scene && go.activeInHierarchy();
-}
-
-/// The collider's own settings that shape it.
-Vector4 RawOf(const Collider& c) {
-  switch (c.shape()) {
-    case Collider::Shape::Box: return Vector4(static_cast<const BoxCollider&>(c).size, 0);
-    case Collider::Shape::Sphere: return Vector4(static_cast<const SphereCollider&>(c).radius, 0, 0, 1);
-    case Collider::Shape::Plane: return Vector4(static_cast<const PlaneCollider&>(c).size, 0, 2);
-  }
-  return Vector4(0);
-}
-
-/// A collider's shape in the frame of `follow` (its world pose, without scale).
-PhysicsWorld::ShapeDesc Describe(const Collider& c, const GameObject& follow) {
-  PhysicsWorld::ShapeDesc d;
-  d.collider = c.handle();
-  d.shape = c.shape();
-  d.follow = follow.handle();
-  d.version = c.transform().version();
-  d.raw = RawOf(c);
-  d.rawCenter = c.center;
-  const Transform& t = c.transform();
-  Vector3 s = glm::abs(t.lossyScale());
-  if (!Finite(s)) s = Vector3(1);
-  switch (d.shape) {
-    case Collider::Shape::Box:
-      d.halfExtents = glm::abs(static_cast<const BoxCollider&>(c).size) * 0.5f * s;
-      break;
-    case Collider::Shape::Sphere: {
-      const float r = std::fabs(static_cast<const SphereCollider&>(c).radius) * std::max({s.x, s.y, s.z});
-      d.halfExtents = Vector3(r);
-      break;
-    }
-    case Collider::Shape::Plane: {
-      const Vector2 size = glm::abs(static_cast<const PlaneCollider&>(c).size);
-      d.halfExtents = Vector3(size.x * 0.5f * s.x, kPlaneHalfThickness, size.y * 0.5f * s.z);
-      break;
-    }
-  }
-  if (!Finite(d.halfExtents)) d.halfExtents = Vector3(kMinHalfExtent);
-  d.halfExtents = glm::max(d.halfExtents, Vector3(kMinHalfExtent));
-  Vector3 center = Finite(c.center) ? c.center : Vector3(0);
-  if (&c.gameObject() == &follow) {
-    d.offset = center * s;
-    d.rotation = Quaternion(1, 0, 0, 0);
-  } else {
-    const Transform& f = follow.transform();
-    const Quaternion inv = glm::inverse(f.rotation());
-    d.offset = inv * (t.TransformPoint(center) - f.position());
-    d.rotation = glm::normalize(inv * t.rotation());
-    if (!Finite(d.offset) || !Finite(d.rotation)) {
-      d.offset = Vector3(0);
-      d.rotation = Quaternion(1, 0, 0, 0);
-    }
-  }
-  if (d.shape == Collider::Shape::Plane) d.offset += d.rotation * Vector3(0, -kPlaneHalfThickness, 0);
-  return d;
-}
-
 }  // namespace
 
-bool PhysicsWorld::ShapeDesc::Same(const ShapeDesc& o) const {
-  return collider == o.collider && shape == o.shape && Near(halfExtents, o.halfExtents, 1e-4f) &&
-         Near(offset, o.offset, 1e-4f) && std::fabs(glm::dot(rotation, o.rotation)) > 1 - 1e-6f;
-}
-
-/// Lets Bullet pair only what can ever report or push: never two objects without a Rigidbody, never parts
-/// of the same Rigidbody.
+/// Lets Bullet pair only what can push each other or be heard (see PhysicsWorld::Pairs). A pair it turns down
+/// is asked again only when one side's pairing changes (PhysicsWorld::Refilter).
 struct PairFilter : btOverlapFilterCallback {
   explicit PairFilter(PhysicsWorld& w) : world(w) {}
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
     const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
     const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
-    const PhysicsWorld::Part& a = world.parts_[o0->getUserIndex()];
-    const PhysicsWorld::Part& b = world.parts_[o1->getUserIndex()];
-    const bool ra = a.rigidbody.index != 0, rb = b.rigidbody.index != 0;
-    if (!ra && !rb) return false;
-    if (a.desc.empty() || b.desc.empty()) return false;  // a body whose colliders are all triggers or off
-    return !(ra && rb && a.rigidbody == b.rigidbody);
+    return world.Pairs(world.parts_[o0->getUserIndex()], world.parts_[o1->getUserIndex()]);
   }
   PhysicsWorld& world;
 };
 
-/// Decides each step, from the current settings, which pairs are worth a narrow-phase test.
+/// Turns down, each step, pairs found under settings that no longer hold.
 class PhysicsDispatcher : public btCollisionDispatcher {
 public:
   PhysicsDispatcher(btCollisionConfiguration* c, PhysicsWorld& w) : btCollisionDispatcher(c), world_(w) {}
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
     if (!btCollisionDispatcher::needsCollision(a, b)) return false;
-    return world_.Reports(world_.parts_[a->getUserIndex()], world_.parts_[b->getUserIndex()]);
+    return world_.Pairs(world_.parts_[a->getUserIndex()], world_.parts_[b->getUserIndex()]);
   }
 
 private:
@@ -195,13 +85,20 @@ PhysicsWorld::PhysicsWorld() {
   previous_.reserve(256);
   current_.reserve(256);
   events_.reserve(32);
+  // The dirty lists reach their working size in the first steps of a scene and allocate no more.
+  followers_.reserve(256);
+  links_.reserve(512);
+  for (std::vector<int>* list : {&moved_, &awake_, &inPlay_, &bodies_, &dynamic_, &served_}) list->reserve(256);
   Physics::SetCaster(this);
+  Physics::SetPoseListener(this);
 }
 
 PhysicsWorld::~PhysicsWorld() {
   if (Physics::CurrentCaster() == this) Physics::SetCaster(nullptr);
+  if (Physics::CurrentPoseListener() == this) Physics::SetPoseListener(nullptr);
   for (size_t i = 0; i < parts_.size(); ++i)
     if (parts_[i].id) Free(int(i));
+  RebuildLists();  // with no parts left, the followed transforms forget their entries
   world_.reset();
 }
 
@@ -209,6 +106,38 @@ int PhysicsWorld::bodyCount() const {
   int n = 0;
   for (const Part& p : parts_) n += p.id && p.inWorld;
   return n;
+}
+
+int PhysicsWorld::pairCount() const { return world_->getPairCache()->getNumOverlappingPairs(); }
+
+bool PhysicsWorld::Pairs(const Part& a, const Part& b) {
+  const bool ra = a.rigidbody.index != 0, rb = b.rigidbody.index != 0;
+  if (!ra && !rb) return false;
+  if (a.desc.empty() || b.desc.empty()) return false;  // a body whose colliders are all triggers or off
+  if (ra && rb && a.rigidbody == b.rigidbody) return false;
+  // A trigger pushes nothing: it is worth a test only when a side has someone to tell. Two solids meet only
+  // when one of them is pushed (what else they could report needs a live body on a side).
+  if (a.kind == Kind::Trigger || b.kind == Kind::Trigger) return a.hearsTriggers || b.hearsTriggers;
+  return a.Dynamic() || b.Dynamic();
+}
+
+uint8_t PhysicsWorld::Part::Pairing() const {
+  return uint8_t(uint8_t(kind) | Dynamic() << 2 | hearsTriggers << 3 | desc.empty() << 4 | (rigidbody.index != 0) << 5);
+}
+
+void PhysicsWorld::Refilter(Part& p) {
+  if (!p.inWorld || p.pairing == p.Pairing()) return;
+  p.pairing = p.Pairing();
+  // A fresh broadphase proxy in the same place: Bullet drops the pairs the old one had and asks the filter
+  // afresh about everything the new one overlaps. The body itself stays where it is in the world's lists.
+  btRigidBody& body = *p.body;
+  btBroadphaseProxy* old = body.getBroadphaseHandle();
+  const btVector3 lo = old->m_aabbMin, hi = old->m_aabbMax;
+  const int group = old->m_collisionFilterGroup, mask = old->m_collisionFilterMask;
+  broadphase_->getOverlappingPairCache()->cleanProxyFromPairs(old, dispatcher_.get());
+  broadphase_->destroyProxy(old, dispatcher_.get());
+  body.setBroadphaseHandle(broadphase_->createProxy(lo, hi, body.getCollisionShape()->getShapeType(), &body, group,
+                                                    mask, dispatcher_.get()));
 }
 
 bool PhysicsWorld::Reports(const Part& a, const Part& b) const {
@@ -262,6 +191,8 @@ void PhysicsWorld::Free(int slot) {
   p.shapes.clear();
   p.desc.clear();
   p.pending.clear();
+  if (p.awake) std::erase(awake_, slot);
+  p.awake = false;
   p.id = 0;
   free_.push_back(slot);
 }
@@ -344,10 +275,15 @@ void PhysicsWorld::Build(Part& p) {
 void PhysicsWorld::Insert(Part& p) {
   if (p.inWorld || !p.body) return;
   // Membership in the world's list of moving bodies is decided here, by the static flag.
+  p.pairing = p.Pairing();
   world_->addRigidBody(p.body.get(), 1, -1);
   p.inWorld = true;
-  if (p.kind == Kind::Body && !p.kinematic) p.body->forceActivationState(DISABLE_DEACTIVATION);
-  else if (p.kind != Kind::Static) p.body->forceActivationState(ACTIVE_TAG);
+  if (p.kind == Kind::Body && !p.kinematic) {
+    p.body->forceActivationState(DISABLE_DEACTIVATION);
+  } else if (p.kind != Kind::Static) {
+    p.body->forceActivationState(ACTIVE_TAG);
+    KeepAwake(p);
+  }
 }
 
 void PhysicsWorld::ApplySettings(Part& p, Rigidbody& rb, float dt) {
@@ -367,6 +303,7 @@ void PhysicsWorld::ApplySettings(Part& p, Rigidbody& rb, float dt) {
       body.setAngularVelocity(btVector3(0, 0, 0));
       body.setInterpolationWorldTransform(body.getWorldTransform());
       body.forceActivationState(ACTIVE_TAG);
+      KeepAwake(p);
     } else {
       btVector3 inertia(0, 0, 0);
       body.getCollisionShape()->calculateLocalInertia(mass, inertia);
@@ -379,9 +316,6 @@ void PhysicsWorld::ApplySettings(Part& p, Rigidbody& rb, float dt) {
       }
       body.forceActivationState(DISABLE_DEACTIVATION);
     }
-    // Contacts found under the old settings may no longer hold (a kinematic body stops pushing parked ones).
-    if (kinematicChanged && p.inWorld && body.getBroadphaseHandle())
-      world_->getPairCache()->cleanProxyFromPairs(body.getBroadphaseHandle(), dispatcher_.get());
     gravityDirty = true;
     p.constraints = -1;
   }
@@ -407,151 +341,6 @@ void PhysicsWorld::ApplySettings(Part& p, Rigidbody& rb, float dt) {
   }
 }
 
-void PhysicsWorld::Describe(Part& p, const Collider& c, const GameObject& follow) {
-  // Unchanged settings and an untouched transform give the same shape as last time: the common case copies
-  // nothing. The first that differs starts a fresh list in `pending`.
-  const size_t k = p.found++;
-  if (k < p.desc.size()) {
-    const ShapeDesc& d = p.desc[k];
-    if (d.collider == c.handle() && d.follow == follow.handle() && d.version == c.transform().version() &&
-        d.raw == RawOf(c) && d.rawCenter == c.center && d.shape == c.shape()) {
-      if (p.changed) p.pending.push_back(d);
-      return;
-    }
-  }
-  if (!p.changed) {
-    p.changed = true;
-    p.pending.assign(p.desc.begin(), p.desc.begin() + std::min(k, p.desc.size()));
-  }
-  p.pending.push_back(::Describe(c, follow));
-}
-
-void PhysicsWorld::SyncStructure(Scene& scene) {
-  if (scene_ != &scene) {
-    for (size_t i = 0; i < parts_.size(); ++i)
-      if (parts_[i].id) Free(int(i));
-    previous_.clear();
-    scene_ = &scene;
-  }
-  ++mark_;
-  for (Rigidbody* rb : Physics::AllRigidbodies()) {
-    if (!TakesPart(*rb, scene)) continue;
-    Part& p = parts_[Ensure(rb->bodySlot_, Kind::Body, rb->handle())];
-    p.mark = mark_;
-    p.follow = rb->gameObject().handle();
-    p.rigidbody = rb->handle();
-    p.found = 0;
-    p.changed = false;
-  }
-  for (Collider* c : Physics::AllColliders()) {
-    if (!c->enabled || !TakesPart(*c, scene)) continue;
-    Rigidbody* rb = OwnerOf(*c);
-    if (rb && !(rb->bodySlot_ >= 0 && rb->bodySlot_ < int(parts_.size()) && parts_[rb->bodySlot_].id &&
-                parts_[rb->bodySlot_].key == rb->handle() && parts_[rb->bodySlot_].mark == mark_))
-      rb = nullptr;  // not in play (another scene's): the collider stands alone
-    if (!c->isTrigger && rb) {
-      // Part of its body's compound; a static body it had before goes.
-      if (c->bodySlot_ >= 0 && c->bodySlot_ < int(parts_.size()) && parts_[c->bodySlot_].id &&
-          parts_[c->bodySlot_].key == c->handle())
-        Free(c->bodySlot_);
-      c->bodySlot_ = -1;
-      Part& body = parts_[rb->bodySlot_];
-      Describe(body, *c, rb->gameObject());
-      continue;
-    }
-    Part& p = parts_[Ensure(c->bodySlot_, c->isTrigger ? Kind::Trigger : Kind::Static, c->handle())];
-    if (p.mark != mark_ && p.rigidbody != (rb ? rb->handle() : Handle{})) {
-      // A trigger that gains or loses its Rigidbody pairs differently: start it afresh.
-      Remove(p);
-      p.desc.clear();
-    }
-    p.mark = mark_;
-    GameObject& follow = rb ? rb->gameObject() : c->gameObject();
-    if (p.follow != follow.handle()) p.seenVersion = ~0u;
-    p.follow = follow.handle();
-    p.rigidbody = rb ? rb->handle() : Handle{};
-    p.found = 0;
-    p.changed = false;
-    Describe(p, *c, follow);
-  }
-  for (size_t i = 0; i < parts_.size(); ++i) {
-    Part& p = parts_[i];
-    if (!p.id) continue;
-    if (p.mark != mark_) {
-      const Component* key = Live<Component>(p.key);
-      if (key && key->gameObject().alive() && key->gameObject().scene() == &scene) Remove(p);  // inactive: waits
-      else Free(int(i));
-      continue;
-    }
-    if (!p.changed && p.found != p.desc.size()) {  // colliders went away at the end of the list
-      p.changed = true;
-      p.pending.assign(p.desc.begin(), p.desc.begin() + std::min(p.found, p.desc.size()));
-    }
-    bool same = p.body && !p.changed;
-    if (p.body && p.changed && p.desc.size() == p.pending.size()) {
-      same = true;
-      for (size_t k = 0; same && k < p.desc.size(); ++k) same = p.desc[k].Same(p.pending[k]);
-    }
-    if (!same) {
-      std::swap(p.desc, p.pending);
-      Build(p);
-    } else if (p.changed) {
-      // Within rounding of what the shapes were built from: keep those, remember what was looked at.
-      for (size_t k = 0; k < p.desc.size(); ++k) {
-        p.desc[k].version = p.pending[k].version;
-        p.desc[k].follow = p.pending[k].follow;
-        p.desc[k].raw = p.pending[k].raw;
-        p.desc[k].rawCenter = p.pending[k].rawCenter;
-      }
-    }
-    if (p.kind == Kind::Body) ApplySettings(p, *Live<Rigidbody>(p.key), dt_);
-    if (!p.inWorld) {
-      p.seenVersion = ~0u;
-      Insert(p);
-    }
-  }
-}
-
-void PhysicsWorld::SetPose(Part& p, const Vector3& pos, const Quaternion& rot, bool teleport) {
-  btRigidBody& body = *p.body;
-  const btTransform tr = p.offset ? Pose(pos, rot) * Pose(p.localPosition, p.localRotation) : Pose(pos, rot);
-  if (!teleport &&
-      tr.getOrigin().distance2(body.getInterpolationWorldTransform().getOrigin()) > kTeleportDistance * kTeleportDistance)
-    teleport = true;
-  body.setWorldTransform(tr);
-  if (teleport) body.setInterpolationWorldTransform(tr);
-  if (p.kind == Kind::Trigger || (p.kind == Kind::Body && p.kinematic)) {
-    body.setDeactivationTime(0);
-    body.forceActivationState(ACTIVE_TAG);
-  }
-  world_->updateSingleAabb(&body);
-  p.movedThisStep = true;
-}
-
-void PhysicsWorld::SyncPoses(bool forStep) {
-  for (Part& p : parts_) {
-    if (!p.id || !p.inWorld) continue;
-    GameObject* go = Live<GameObject>(p.follow);
-    if (!go) continue;
-    const Transform& t = go->transform();
-    if (t.version() != p.seenVersion) {
-      p.seenVersion = t.version();
-      const Vector3 pos = t.position();
-      const Quaternion rot = t.rotation();
-      if (Finite(pos) && Finite(rot)) SetPose(p, pos, rot, !(p.kind == Kind::Body && p.kinematic));
-    }
-    if (forStep && !p.movedThisStep && p.body->getActivationState() != ISLAND_SLEEPING &&
-        (p.kind == Kind::Trigger || (p.kind == Kind::Body && p.kinematic))) {
-      // Parked and idle: nothing to integrate or to refresh until it moves again.
-      btRigidBody& body = *p.body;
-      body.setLinearVelocity(btVector3(0, 0, 0));
-      body.setAngularVelocity(btVector3(0, 0, 0));
-      body.setInterpolationWorldTransform(body.getWorldTransform());
-      body.forceActivationState(ISLAND_SLEEPING);
-    }
-  }
-}
-
 void PhysicsWorld::ApplyRequests(Part& p, Rigidbody& rb) {
   btRigidBody& body = *p.body;
   if (!p.kinematic) {
@@ -566,45 +355,63 @@ void PhysicsWorld::ApplyRequests(Part& p, Rigidbody& rb) {
   if (rb.wakeRequested_) {
     body.setDeactivationTime(0);
     body.activate(true);
-    p.movedThisStep = true;  // an idle kinematic body stays awake through this step
+    if (p.Moved()) KeepAwake(p);  // an idle kinematic body stays awake through this step
   }
-  p.movedByRequest = rb.moveRequested_ && p.kinematic;  // its transform takes the target after the step
+  p.movedByRequest = rb.moveRequested_;  // its transform takes the new pose after the step, whatever the step did
   rb.velocitySet_ = rb.angularVelocitySet_ = rb.moveRequested_ = rb.wakeRequested_ = false;
   rb.impulse_ = Vector3(0);
 }
 
-void PhysicsWorld::WriteBack() {
+void PhysicsWorld::WriteBack(Part& p) {
   using namespace RigidbodyConstraints;
-  for (Part& p : parts_) {
-    if (!p.id || !p.inWorld || p.kind != Kind::Body) continue;
-    Rigidbody* rb = Live<Rigidbody>(p.key);
-    GameObject* go = Live<GameObject>(p.follow);
-    if (!rb || !go) continue;
-    btRigidBody& body = *p.body;
-    Transform& t = go->transform();
-    if (p.kinematic) {
-      if (p.movedByRequest) {
-        t.setPosition(Gl(ObjectPose(p).getOrigin()));
-        p.seenVersion = t.version();
-      }
+  Rigidbody* rb = Live<Rigidbody>(p.key);
+  GameObject* go = Live<GameObject>(p.follow);
+  if (!rb || !go) return;
+  btRigidBody& body = *p.body;
+  Transform& t = go->transform();
+  if (p.kinematic) {
+    if (p.movedByRequest) {
+      t.setPosition(Gl(ObjectPose(p).getOrigin()));
+      p.seenVersion = t.version();
+    }
+    return;
+  }
+  const btTransform pose = ObjectPose(p);
+  Vector3 pos = Gl(pose.getOrigin());
+  Quaternion rot = Gl(pose.getRotation());
+  const int c = p.constraints;
+  // Frozen axes stay exactly where they were, whatever the solver's rounding.
+  bool fixed = false;
+  for (int axis = 0; axis < 3; ++axis)
+    if ((c & (FreezePositionX << axis)) && pos[axis] != p.prePosition[axis]) pos[axis] = p.prePosition[axis], fixed = true;
+  if ((c & FreezeRotation) == FreezeRotation && rot != p.preRotation) rot = p.preRotation, fixed = true;
+  if (fixed) body.setWorldTransform(p.offset ? Pose(pos, rot) * Pose(p.localPosition, p.localRotation) : Pose(pos, rot));
+  if (!Finite(pos) || !Finite(rot)) return;
+  // The reference pose is the one after a MovePosition: a body that then stood still still has to carry
+  // its object to the new place.
+  if (pos != p.prePosition || p.movedByRequest) t.setPosition(pos);
+  if (rot != p.preRotation) t.setRotation(rot);
+  p.seenVersion = t.version();
+  rb->velocity_ = Gl(body.getLinearVelocity());
+  rb->angularVelocity_ = Gl(body.getAngularVelocity());
+}
+
+void PhysicsWorld::ServeRequests() {
+  // Requests of bodies not in play wait until they are.
+  std::vector<Rigidbody*>& pending = Physics::PendingRequests();
+  for (size_t i = 0; i < pending.size();) {
+    Rigidbody& rb = *pending[i];
+    const int slot = rb.bodySlot_;
+    if (slot < 0 || slot >= int(parts_.size()) || !parts_[slot].id || parts_[slot].key != rb.handle() ||
+        !parts_[slot].inWorld || !rb.alive()) {
+      ++i;
       continue;
     }
-    const btTransform pose = ObjectPose(p);
-    Vector3 pos = Gl(pose.getOrigin());
-    Quaternion rot = Gl(pose.getRotation());
-    const int c = p.constraints;
-    // Frozen axes stay exactly where they were, whatever the solver's rounding.
-    bool fixed = false;
-    for (int axis = 0; axis < 3; ++axis)
-      if ((c & (FreezePositionX << axis)) && pos[axis] != p.prePosition[axis]) pos[axis] = p.prePosition[axis], fixed = true;
-    if ((c & FreezeRotation) == FreezeRotation && rot != p.preRotation) rot = p.preRotation, fixed = true;
-    if (fixed) body.setWorldTransform(p.offset ? Pose(pos, rot) * Pose(p.localPosition, p.localRotation) : Pose(pos, rot));
-    if (!Finite(pos) || !Finite(rot)) continue;
-    if (pos != p.prePosition) t.setPosition(pos);
-    if (rot != p.preRotation) t.setRotation(rot);
-    p.seenVersion = t.version();
-    rb->velocity_ = Gl(body.getLinearVelocity());
-    rb->angularVelocity_ = Gl(body.getAngularVelocity());
+    ApplyRequests(parts_[slot], rb);
+    served_.push_back(slot);
+    rb.requestQueued_ = false;
+    pending[i] = pending.back();
+    pending.pop_back();
   }
 }
 
@@ -614,27 +421,29 @@ void PhysicsWorld::WriteBack() {
 void PhysicsWorld::FixedStep(Scene& scene, float dt) {
   if (!(dt > 0)) return;
   dt_ = dt;
-  SyncStructure(scene);
+  if (scene_ != &scene || structure_ != Physics::StructureCount() || !SyncSettings()) SyncStructure(scene);
   SyncPoses(true);
-  for (Part& p : parts_) {
-    if (!p.id || !p.inWorld || p.kind != Kind::Body) continue;
-    Rigidbody* rb = Live<Rigidbody>(p.key);
-    if (!rb) continue;
-    if (rb->velocitySet_ || rb->angularVelocitySet_ || rb->moveRequested_ || rb->wakeRequested_ ||
-        rb->impulse_ != Vector3(0))
-      ApplyRequests(p, *rb);
-    if (p.kinematic) continue;
+  ServeRequests();
+  for (int slot : dynamic_) {
+    Part& p = parts_[slot];
     const btTransform tr = ObjectPose(p);
     p.prePosition = Gl(tr.getOrigin());
     p.preRotation = Gl(tr.getRotation());
     p.preVelocity = Gl(p.body->getLinearVelocity());
   }
   world_->stepSimulation(dt, 0, dt);
-  WriteBack();
-  for (Part& p : parts_) {
-    p.movedThisStep = p.movedByRequest = false;
+  for (int slot : dynamic_) WriteBack(parts_[slot]);
+  for (int slot : served_) {
+    Part& p = parts_[slot];
+    if (p.id && p.kinematic && p.movedByRequest) WriteBack(p);
+    p.movedByRequest = false;
+  }
+  served_.clear();
+  for (int slot : awake_) {
+    Part& p = parts_[slot];
+    p.movedThisStep = false;
     // What Bullet made of a kinematic body's motion this step.
-    if (p.kind == Kind::Body && p.kinematic && p.body) p.preVelocity = Gl(p.body->getLinearVelocity());
+    if (p.kind == Kind::Body && p.kinematic) p.preVelocity = Gl(p.body->getLinearVelocity());
   }
   CollectEvents();
   Dispatch();
@@ -739,109 +548,10 @@ void PhysicsWorld::Dispatch() {
 void PhysicsWorld::SceneUnloading(Scene&) {
   for (size_t i = 0; i < parts_.size(); ++i)
     if (parts_[i].id) Free(int(i));
+  RebuildLists();
+  dynamic_.clear();
+  served_.clear();
   previous_.clear();
   scene_ = nullptr;
 }
 
-// ---------------------------------------------------------------------------------------------------------
-// Ray casts.
-
-namespace {
-
-/// Entry distance of a ray (unit direction) into a box centred at the origin, with the face normal; false when it
-/// misses, or starts inside (a collider that contains the origin is not hit).
-bool RayBox(const btVector3& o, const btVector3& d, const btVector3& h, float& t, btVector3& n) {
-  float enter = -BT_LARGE_FLOAT, leave = BT_LARGE_FLOAT;
-  int axis = -1;
-  for (int i = 0; i < 3; ++i) {
-    if (std::fabs(d[i]) < 1e-9f) {
-      if (o[i] < -h[i] || o[i] > h[i]) return false;
-      continue;
-    }
-    float a = (-h[i] - o[i]) / d[i], b = (h[i] - o[i]) / d[i];
-    if (a > b) std::swap(a, b);
-    if (a > enter) enter = a, axis = i;
-    leave = std::min(leave, b);
-    if (enter > leave) return false;
-  }
-  if (axis < 0 || enter < 0) return false;
-  t = enter;
-  n.setValue(0, 0, 0);
-  n[axis] = d[axis] > 0 ? -1.f : 1.f;
-  return true;
-}
-
-bool RaySphere(const btVector3& o, const btVector3& d, float r, float& t, btVector3& n) {
-  const float c = o.length2() - r * r;
-  if (c <= 0) return false;  // starts inside
-  const float b = o.dot(d);
-  const float disc = b * b - c;
-  if (b > 0 || disc < 0) return false;
-  t = -b - std::sqrt(disc);
-  n = (o + d * t) / r;
-  return true;
-}
-
-}  // namespace
-
-/// Tests the shapes of every object whose bounds the ray crosses and keeps the nearest hit.
-struct RayCallback : btBroadphaseRayCallback {
-  RayCallback(PhysicsWorld& w, const btVector3& from, const btVector3& dir, float length)
-      : world(w), origin(from), direction(dir), best(length) {
-    for (int i = 0; i < 3; ++i) {
-      m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
-      m_signs[i] = m_rayDirectionInverse[i] < 0;
-    }
-    m_lambda_max = length;
-  }
-  bool process(const btBroadphaseProxy* proxy) override {
-    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    const PhysicsWorld::Part& p = world.parts_[o->getUserIndex()];
-    if (p.kind == PhysicsWorld::Kind::Trigger || !p.inWorld) return true;
-    for (size_t k = 0; k < p.desc.size(); ++k) {
-      const PhysicsWorld::ShapeDesc& d = p.desc[k];
-      btTransform at = o->getWorldTransform();
-      if (p.desc.size() > 1) at = at * btTransform(Bt(d.rotation), Bt(d.offset));
-      const btTransform inv = at.inverse();
-      const btVector3 lo = inv * origin, ld = inv.getBasis() * direction;
-      float t;
-      btVector3 n;
-      const bool hitShape = d.shape == Collider::Shape::Sphere ? RaySphere(lo, ld, d.halfExtents.x, t, n)
-                                                               : RayBox(lo, ld, Bt(d.halfExtents), t, n);
-      if (!hitShape || t > best) continue;
-      // Whatever was switched off or destroyed since the last step no longer stops rays.
-      Collider* c = Live<Collider>(d.collider);
-      if (!c || !c->enabled || !c->gameObject().alive() || !c->gameObject().activeInHierarchy()) continue;
-      best = t;
-      collider = c;
-      normal = at.getBasis() * n;
-    }
-    return true;
-  }
-  PhysicsWorld& world;
-  btVector3 origin, direction;
-  float best;
-  Collider* collider = nullptr;
-  btVector3 normal{0, 0, 0};
-};
-
-bool PhysicsWorld::Cast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit) {
-  const Vector3 dir = math::Normalized(direction);
-  if (dir == Vector3(0)) return false;
-  // Poses set since the last step count; what was switched on since then joins at the next step (what was
-  // switched off or destroyed is skipped by the callback).
-  if (scene_ != &Scenes::Active()) SyncStructure(Scenes::Active());
-  SyncPoses(false);
-  const float length = std::min(maxDistance, kMaxRayLength);
-  RayCallback cb(*this, Bt(origin), Bt(dir), length);
-  broadphase_->rayTest(Bt(origin), Bt(origin + dir * length), cb);
-  if (!cb.collider) return false;
-  if (hit) {
-    hit->distance = cb.best;
-    hit->point = origin + dir * cb.best;
-    hit->normal = math::Normalized(Gl(cb.normal));
-    hit->collider = cb.collider;
-    hit->gameObject = &cb.collider->gameObject();
-  }
-  return true;
-}

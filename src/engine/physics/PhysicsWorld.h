@@ -3,7 +3,9 @@
 ///
 /// Each physics step: bodies follow what changed in the scene (activation, enabling, destruction, settings,
 /// poses set on transforms), Bullet advances one step, dynamic bodies write their poses back, and the
-/// contacts that began during the step are reported. Bullet objects:
+/// contacts that began during the step are reported. A step looks at what changed: the scene is walked
+/// only after a structure change, poses come from the transforms that were written, and Bullet pairs only
+/// what can push each other or be heard. Bullet objects:
 ///  - one body per Rigidbody, its shape the compound of its solid colliders (on its object and on children
 ///    without a body of their own);
 ///  - one static body per solid collider without a Rigidbody;
@@ -26,7 +28,7 @@ class btSequentialImpulseConstraintSolver;
 class btPersistentManifold;
 struct btOverlapFilterCallback;
 
-class PhysicsWorld : public System, public Physics::Caster {
+class PhysicsWorld : public System, public Physics::Caster, public Physics::PoseListener {
 public:
   PhysicsWorld();
   ~PhysicsWorld() override;
@@ -35,15 +37,19 @@ public:
   void FixedStep(Scene& scene, float dt) override;
   void SceneUnloading(Scene& scene) override;
   bool Cast(Vector3 origin, Vector3 direction, float maxDistance, RaycastHit* hit) override;
+  void PoseWritten(int slot) override;
 
   /// Bullet objects in the world (bodies, statics and triggers), for tests and benchmarks.
   int bodyCount() const;
+  /// Pairs of objects whose bounds overlap and that are worth a narrow-phase test, for tests and benchmarks.
+  int pairCount() const;
 
   enum class Kind : uint8_t { Body, Static, Trigger };
 
   /// One collider's shape, in the frame of the object its Bullet object follows.
   struct ShapeDesc {
     Handle collider;
+    const Collider* source = nullptr;  // valid while the scene's structure count stands
     Collider::Shape shape = Collider::Shape::Box;
     Vector3 halfExtents{0};  // radius in x for spheres
     Vector3 offset{0};
@@ -62,11 +68,14 @@ public:
     Handle key;        // the Rigidbody (Body) or the collider (Static, Trigger)
     Handle follow;     // the object whose transform places it (and that receives its reports)
     Handle rigidbody;  // its Rigidbody, if any
+    Rigidbody* rb = nullptr;  // Body: its Rigidbody, valid while the scene's structure count stands
     bool inWorld = false;
-    bool participates = false;
     bool kinematic = false;  // Body: settings as last applied; Trigger: always moved, never pushed
+    bool hearsTriggers = false;  // a component on `follow` handles trigger reports
+    uint8_t pairing = 0;         // Pairing() when Bullet last filtered this object's pairs
     bool movedThisStep = false;   // kinematic and trigger objects sleep through steps in which they stay put
-    bool movedByRequest = false;  // a kinematic body moved by MovePosition
+    bool awake = false;           // in the list of kinematic and trigger objects not yet put to sleep
+    bool movedByRequest = false;  // moved by MovePosition this step: its object takes the new pose
     uint32_t mark = 0;
     uint32_t seenVersion = 0;
     float mass = 1, drag = -1, angularDrag = -1, dampingDt = 0;
@@ -85,6 +94,12 @@ public:
     std::vector<ShapeDesc> pending;  // what this pass found, once it differs from `desc`
     size_t found = 0;                // colliders this pass found
     bool changed = false;
+
+    bool Dynamic() const { return kind == Kind::Body && !kinematic; }
+    /// Moved only by its transform (or MovePosition): asleep whenever it stays put.
+    bool Moved() const { return kind == Kind::Trigger || (kind == Kind::Body && kinematic); }
+    /// What decides which pairs it makes.
+    uint8_t Pairing() const;
   };
 
 private:
@@ -94,12 +109,29 @@ private:
   };
   struct Event;
 
+  /// An object whose transform is followed: by the parts placed by it, and by bodies with a collider on it.
+  struct Follower {
+    Handle object;
+    int begin = 0, end = 0;  // its parts: links_[begin, end)
+    bool queued = false;     // in `moved_`
+  };
+
+  /// Walks the scene's bodies and colliders: what joins, leaves or changes shape. Only after a structure change.
   void SyncStructure(Scene& scene);
   void Describe(Part& p, const Collider& c, const GameObject& follow);
+  void Redescribe(Part& p, const GameObject& follow);
+  void Settle(Part& p);
+  void RebuildLists();
+  void Watch(GameObject& go, int slot);
+  /// Settings held in plain fields, compared each step; false when a collider needs the scene walk.
+  bool SyncSettings();
+  /// Poses written since the last look, then idle moved objects to sleep (`forStep`).
   void SyncPoses(bool forStep);
+  void KeepAwake(Part& p);
+  void ServeRequests();
+  void WriteBack(Part& p);
   void ApplySettings(Part& p, Rigidbody& rb, float dt);
   void ApplyRequests(Part& p, Rigidbody& rb);
-  void WriteBack();
   void CollectEvents();
   void Dispatch();
   int Ensure(int& slot, Kind kind, Handle key);
@@ -110,6 +142,9 @@ private:
   btTransform ObjectPose(const Part& p) const;
   void SetPose(Part& p, const Vector3& pos, const Quaternion& rot, bool teleport);
   bool Reports(const Part& a, const Part& b) const;
+  /// Whether a pair is worth a narrow-phase test: it can push, or a side listens for what it would report.
+  static bool Pairs(const Part& a, const Part& b);
+  void Refilter(Part& p);
 
   std::unique_ptr<btDefaultCollisionConfiguration> config_;
   std::unique_ptr<class PhysicsDispatcher> dispatcher_;
@@ -127,6 +162,17 @@ private:
   std::vector<Touch> touching_;
   std::vector<uint64_t> previous_, current_;
   std::vector<Event> events_;
+  // Dirty lists: only these are looked at in a step without structure changes.
+  uint32_t structure_ = ~0u;  // Physics::StructureCount() at the last scene walk
+  std::vector<Follower> followers_;
+  int followersUsed_ = 0;
+  std::vector<uint64_t> links_;  // follower << 32 | part, sorted
+  std::vector<int> moved_;    // followers whose transforms were written
+  std::vector<int> awake_;    // moved objects awake (see Part::awake)
+  std::vector<int> inPlay_;   // parts in the world
+  std::vector<int> bodies_;   // of those, the bodies
+  std::vector<int> dynamic_;  // of those, the live ones, as of this step's settings
+  std::vector<int> served_;   // bodies whose requests this step served
 
   friend class PhysicsDispatcher;
   friend struct PairFilter;

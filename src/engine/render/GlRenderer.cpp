@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/Font.h"
 #include "engine/render/Shaders.h"
+#include "engine/render/TextureUpload.h"
 #include "platform/GameObject.h"
 #include "platform/Mesh.h"
 #include "platform/Rendering.h"
@@ -48,6 +49,7 @@ struct GlRenderer::GpuTexture {
   GLuint name = 0;
   uint32_t revision = 0;
   uint64_t lastFrame = 0;
+  bool mipmapped = false;
 };
 
 struct GlRenderer::GpuMesh {
@@ -279,15 +281,15 @@ bool GlRenderer::Init(std::string& error) {
   if (!(overlay_ = Build(shaders::kOverlayVertex, shaders::kOverlayFragment, "", false, error))) return false;
 
   // Built-in textures: white, a flat normal, a soft dot (smoke, sparks, halo), a rain streak, a flake.
-  auto make = [](int w, int h, auto&& pixel) {
+  // Tiny and drawn near their own size: one level each.
+  auto make = [this](int w, int h, auto&& pixel) {
     std::vector<uint8_t> px(size_t(w) * h * 4);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) pixel(x, y, &px[(size_t(y) * w + x) * 4]);
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    UploadTexture(px.data(), w, h, false, mipScratch_);
     return name;
   };
   white_ = make(1, 1, [](int, int, uint8_t* p) { p[0] = p[1] = p[2] = p[3] = 255; });
@@ -367,7 +369,7 @@ bool GlRenderer::Init(std::string& error) {
 
 // ---------------------------------------------------------------- resources
 
-uint32_t GlRenderer::TextureName(const Texture* t) {
+uint32_t GlRenderer::TextureName(const Texture* t, bool inScene) {
   if (!t || t->width() <= 0 || t->height() <= 0) return white_;
   // Pixels resized behind the texture's back would be read past their end.
   if (t->pixels().size() < size_t(t->width()) * size_t(t->height()) * 4) return white_;
@@ -384,17 +386,19 @@ uint32_t GlRenderer::TextureName(const Texture* t) {
       slot = textures_.size();
     }
     GpuTexture& g = textures_[slot - 1];
-    g = GpuTexture{t, 0, 0, 0};
+    g = GpuTexture{t, 0, 0, 0, false};
     glGenTextures(1, &g.name);
     t->gpuHandle = uint32_t(slot);
   }
   GpuTexture& g = textures_[slot - 1];
   g.lastFrame = frame_;
-  if (g.revision != t->revision()) {
+  // Pictures of the 2D layer are drawn near their own size and need no smaller levels; once a texture shows
+  // in the 3D scene it keeps a mip chain.
+  const bool mips = g.mipmapped || (inScene && WorthMipmaps(t->width(), t->height()));
+  if (g.revision != t->revision() || mips != g.mipmapped) {
     glBindTexture(GL_TEXTURE_2D, g.name);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width(), t->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, t->pixels().data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    UploadTexture(t->pixels().data(), t->width(), t->height(), mips, mipScratch_);
+    g.mipmapped = mips;
     g.revision = t->revision();
     t->gpuRevision = g.revision;
   }
@@ -529,12 +533,12 @@ void GlRenderer::AddMeshDraw(const Mesh* mesh, const Material& mat, const Matrix
   it.kind = s == "Unlit" || s == "Sprite" ? kUnlit : s == "BumpedSpecular" ? kSpecular : s == "BumpedDiffuse" ? kBumped : kDiffuse;
   const Material::Slot* main = mat.FindSlot("_MainTex");
   const Material::Slot* bump = mat.FindSlot("_BumpMap");
-  it.tex0 = TextureName(main ? main->texture : nullptr);
+  it.tex0 = TextureName(main ? main->texture : nullptr, true);
   it.repeat0 = main && ((main->texture && main->texture->repeat) || main->offset != Vector2(0) || main->scale != Vector2(1));
   if (main) it.mainST = {main->scale.x, main->scale.y, main->offset.x, main->offset.y};
   if (it.kind == kBumped || it.kind == kSpecular) {
     if (bump && bump->texture) {
-      it.tex1 = TextureName(bump->texture);
+      it.tex1 = TextureName(bump->texture, true);
       it.repeat1 = bump->texture->repeat || bump->offset != Vector2(0) || bump->scale != Vector2(1);
       it.bumpST = {bump->scale.x, bump->scale.y, bump->offset.x, bump->offset.y};
     } else {
@@ -782,7 +786,7 @@ void GlRenderer::DrawSky(const Camera& cam) {
   const Material* sky = RenderSettings::skybox();
   const Texture* tex = sky ? sky->mainTexture() : nullptr;
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, TextureName(tex));
+  glBindTexture(GL_TEXTURE_2D, TextureName(tex, true));
   glBindSampler(0, samplerRepeat);
   glUniform1f(sky_->uHasTex, tex ? 1.f : 0.f);
   glDepthFunc(GL_LEQUAL);
@@ -947,7 +951,7 @@ void GlRenderer::DrawParticles(const Camera& cam) {
       if (t.onTop != (pass == 1) || nb == 96) continue;
       const Font* font = t.text->font ? t.text->font : Font::Default();
       if (!font) continue;
-      Batch b{TextureName(font->atlas()), false, particleVerts_.size(), 0, t.onTop};
+      Batch b{TextureName(font->atlas(), false), false, particleVerts_.size(), 0, t.onTop};
       AddTextQuads(t);
       b.count = particleVerts_.size() - b.first;
       if (b.count) batches[nb++] = b;
@@ -1077,7 +1081,7 @@ void GlRenderer::DrawOverlay(const DrawList& list, int width, int height) {
     if (!(x1 > x0 && y1 > y0)) continue;
     const int sx = int(std::floor(x0)), sw = int(std::ceil(x1)) - sx;
     const int sh = int(std::ceil(y1)) - int(std::floor(y0)), sy = height - int(std::ceil(y1));
-    const GLuint tex = TextureName(text ? c.font->atlas() : c.texture);
+    const GLuint tex = TextureName(text ? c.font->atlas() : c.texture, false);
     if (!open || tex != current.tex || sx != current.sx || sy != current.sy || sw != current.sw || sh != current.sh) {
       flush();
       current = Batch{tex, sx, sy, sw, sh, overlayVerts_.size(), 0};

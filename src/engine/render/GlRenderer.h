@@ -63,7 +63,8 @@ private:
     size_t first, count;
   };
 
-  uint32_t TextureName(const Texture* t);
+  /// The GL texture of `t`, uploaded when new or changed; `inScene` asks for a mip chain (3D surfaces).
+  uint32_t TextureName(const Texture* t, bool inScene);
   int MeshSlot(const Mesh* m);
   void Collect(Scene& scene, const Camera& cam);
   void AddMeshDraw(const Mesh* mesh, const Material& mat, const Matrix4& model, Color tint, bool overlayLayer,
@@ -95,6 +96,7 @@ private:
   Program* overlay_ = nullptr;
 
   std::vector<GpuTexture> textures_;
+  std::vector<uint8_t> mipScratch_;
   std::vector<GpuMesh> meshes_;
   uint32_t white_ = 0, flatNormal_ = 0, softDot_ = 0, streak_ = 0, flake_ = 0;
   uint32_t skyVao_ = 0;

@@ -213,6 +213,7 @@ void SdlBackend::PlayRumble(float strength, int milliseconds) {
 
 SdlBackend::~SdlBackend() {
   if (context_) SDL_GL_MakeCurrent(window_, context_);
+  if (context_) DropFences();
   renderer_.reset();
   Haptics::SetDevice(nullptr);
   if (vibrator_) SDL_HapticClose(vibrator_);
@@ -414,8 +415,34 @@ void SdlBackend::DrawGui(Scene&) {
   }
 }
 
+void SdlBackend::LimitFramesInFlight() {
+  // Without a wait the driver queues frames as fast as they come (a software rasteriser holds every queued
+  // frame's buffers: memory grows without bound when frames are not paced). A fence after each swap, and a
+  // wait on the one of the frame before, keep at most two frames in flight.
+  fences_[fenceSlot_] = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  fenceSlot_ ^= 1;
+  if (__GLsync* older = fences_[fenceSlot_]) {
+    glClientWaitSync(older, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000);  // a second at most: never hang
+    glDeleteSync(older);
+    fences_[fenceSlot_] = nullptr;
+  }
+}
+
+void SdlBackend::DropFences() {
+  for (__GLsync*& f : fences_) {
+    if (f) glDeleteSync(f);
+    f = nullptr;
+  }
+}
+
+void SdlBackend::FinishFrames() {
+  glFinish();
+  DropFences();
+}
+
 void SdlBackend::Present() {
   SDL_GL_SwapWindow(window_);
+  LimitFramesInFlight();
   frameOpen_ = false;
   if (vsyncPaced_ || framePeriod_ <= 0) return;
   const uint64_t freq = SDL_GetPerformanceFrequency();

@@ -22,6 +22,7 @@ struct SDL_Window;
 struct _SDL_GameController;
 struct _SDL_Sensor;
 struct _SDL_Haptic;
+struct __GLsync;
 
 class SdlBackend : public Backend {
 public:
@@ -53,6 +54,8 @@ public:
   bool fullscreen() const;
   int drawableWidth() const { return width_; }
   int drawableHeight() const { return height_; }
+  /// Waits until the driver has finished every frame handed to it (benchmarks time whole frames with it).
+  void FinishFrames();
   /// Milliseconds the last frame's drawing took, GPU work included when "video.stats" is set.
   double lastDrawMs() const { return lastDrawMs_; }
 
@@ -65,6 +68,8 @@ private:
   void OpenController(int deviceIndex);
   /// A gamepad's rumble when one is open, else the device's own vibration (a phone's), if it has one.
   void PlayRumble(float strength, int milliseconds);
+  void LimitFramesInFlight();
+  void DropFences();
   Vector2 ToScreen(float windowX, float windowY) const;
 
   uint32_t subsystems_ = 0;
@@ -87,6 +92,8 @@ private:
   bool mouseSteering_ = false;
   bool pointerInWindow_ = false;      // the mouse has moved over the window and not left it
   bool frameOpen_ = false;            // drawn but not yet presented
+  __GLsync* fences_[2] = {};          // the last two presented frames, until the driver has done them
+  int fenceSlot_ = 0;
   bool stats_ = false;
   uint64_t drawStart_ = 0;
   double lastDrawMs_ = 0, sumDrawMs_ = 0, cpuStart_ = 0, sumCpuMs_ = 0;

@@ -1,0 +1,25 @@
+#pragma once
+/// Conversions and look-ups shared by the parts of the physics world.
+#include <btBulletDynamicsCommon.h>
+
+#include <cmath>
+
+#include "platform/Math.h"
+#include "platform/Object.h"
+
+namespace physics {
+
+inline btVector3 Bt(Vector3 v) { return {v.x, v.y, v.z}; }
+inline Vector3 Gl(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion Bt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
+inline Quaternion Gl(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+inline btTransform Pose(Vector3 p, Quaternion q) { return btTransform(Bt(q), Bt(p)); }
+inline bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+inline bool Finite(Quaternion q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+
+template <class T>
+T* Live(Handle h) {
+  return static_cast<T*>(Object::Resolve(h));
+}
+
+}  // namespace physics
