@@ -23,6 +23,7 @@
 #include "engine/SceneFile.h"
 #include "engine/SceneLoader.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "engine/text/FreeTypeFace.h"
 #include "platform/Font.h"
 #include "platform/Log.h"
 #include "platform/PrefStore.h"
@@ -193,6 +194,7 @@ inline int FuzzScenario(const uint8_t* data, size_t size) {
 /// The font loader: any file loads or is refused with a reason, and a face that loads measures and places
 /// glyphs inside its atlas at any size.
 inline int FuzzFont(const uint8_t* data, size_t size) {
+  FontFace::SetOpener(OpenFreeTypeFace);  // as the game installs it at start-up
   const std::string path = TempDir() + "/font.ttf";
   WriteFile(path, data, size);
   std::string why;

@@ -145,6 +145,7 @@ struct SaveOnExit {
 
 int RunApp(const AppOptions& o) {
   Log::SetEcho(o.verbose);
+  if (!o.assets.empty()) SetAssetDir(o.assets);
   std::string error;
   if (!LoadSettings(o.settings, error)) {
     std::fprintf(stderr, "tilt-highway: %s\n", error.c_str());

@@ -9,6 +9,7 @@ struct AppOptions {
   long seed = -1;
   long frames = -1;
   std::string prefs;
+  std::string assets;  ///< folder of the data files, when not the one beside the executable
   std::string screenshot;
   std::vector<std::string> settings;
   bool autopilot = false;

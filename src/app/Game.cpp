@@ -1,10 +1,24 @@
 #include "app/Game.h"
 
-#include "app/Modules.h"
+#include "art/ArtModule.h"
+#include "bars/Module.h"
+#include "collectibles/Module.h"
 #include "engine/Engine.h"
-#include "menus/SceneTable.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/gui/UiModule.h"
+#include "engine/physics/PhysicsModule.h"
+#include "engine/render/RenderModule.h"
+#include "engine/services/SaveNotice.h"
+#include "engine/services/ServicesModule.h"
+#include "environment/Module.h"
+#include "game/SceneTable.h"
+#include "hud/Module.h"
+#include "menus/Module.h"
 #include "platform/Controls.h"
 #include "platform/Describe.h"
+#include "run/Module.h"
+#include "services/Module.h"
+#include "vehicle/Module.h"
 
 void RegisterAllTypes() {
   static bool done = false;

@@ -7,7 +7,7 @@
 #include "collectibles/CoinGenerator.h"
 #include "collectibles/Counters.h"
 #include "hud/HUD.h"
-#include "menus/SceneTable.h"
+#include "game/SceneTable.h"
 #include "platform/GameObject.h"
 #include "platform/Physics.h"
 #include "platform/Random.h"

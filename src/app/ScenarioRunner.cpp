@@ -464,7 +464,9 @@ struct Runner {
     if (c == "tap" && w.size() == 3) {
       double x, y;
       if (!ParseDouble(w[1].text, x) || !ParseDouble(w[2].text, y)) return Error("tap X Y");
-      const Vector2 p(float(x) * Screen::width() / 768.f, float(y) * Screen::height() / 1024.f);
+      // The reference canvas as the game's layouts fit it into the screen.
+      const Rect fit = Screen::FitReference(768, 1024);
+      const Vector2 p(fit.x + float(x) * fit.width / 768.f, fit.y + float(y) * fit.height / 1024.f);
       Input::state().pointer = p;
       Input::state().events.push_back({Input::PointerEvent::Down, p});
       Input::state().events.push_back({Input::PointerEvent::Up, p});

@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
   cli.add_option("--scene", o.scene, "start in this scene (build index or name)");
   cli.add_option("--seed", o.seed, "seed of the random generator")->check(kWholeNumber);
   cli.add_option("--frames", o.frames, "exit after this many frames")->check(kWholeNumber);
+  cli.add_option("--assets", o.assets, "folder of the game's data files (scenes, settings) instead of the one it ships with");
   cli.add_option("--prefs", o.prefs, "preference file to use instead of the user's data folder");
   cli.add_option("--screenshot", o.screenshot, "write the last frame to this PNG file on exit");
   cli.add_option("--set", o.settings, "override a setting (key=value)");
@@ -41,7 +42,8 @@ int main(int argc, char** argv) {
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    return cli.exit(e);
+    // --help ends well; every other parse error is a usage error, which ends with 2 like every other one.
+    return cli.exit(e) == 0 ? 0 : 2;
   }
   if (version) {
     std::printf("tilt-highway %s\n", TH_VERSION);

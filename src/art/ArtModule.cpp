@@ -1,4 +1,4 @@
-#include "app/Modules.h"
+#include "art/ArtModule.h"
 #include "art/Catalog.h"
 #include "art/MadeAhead.h"
 #include "art/sound/Sounds.h"

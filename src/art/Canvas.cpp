@@ -273,16 +273,35 @@ char Upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
 }  // namespace
 
+namespace {
+/// Glyph units to pull a pair together where the first letter's corner is open toward the second's (the
+/// foot of an L under the bar of a T reads as a gap between words otherwise).
+float Kerning(char previous, char next) {
+  struct Pair {
+    char a, b;
+    float pull;
+  };
+  static constexpr Pair kPairs[] = {{'L', 'T', 1.9f}, {'L', 'Y', 1.4f}, {'L', 'V', 1.2f}, {'L', 'W', 0.8f},
+                                    {'T', 'A', 1.0f}, {'A', 'T', 1.0f}, {'Y', 'A', 0.8f}, {'A', 'Y', 0.8f}};
+  const char a = Upper(previous), b = Upper(next);
+  for (const Pair& p : kPairs)
+    if (p.a == a && p.b == b) return p.pull;
+  return 0;
+}
+}  // namespace
+
 float Canvas::TextWidth(std::string_view text, float height, float stroke) {
   const float s = height / 6.f, gap = 0.9f;
   float w = 0;
   std::vector<Seg> segs;
   int n = 0;
+  char previous = 0;
   for (char ch : text) {
     segs.clear();
     const float gw = ParseGlyph(Upper(ch), segs);
     if (gw < 0) continue;
-    w += gw + (ch == ' ' ? 0.f : 2 * stroke) + gap;
+    w += gw + (ch == ' ' ? 0.f : 2 * stroke) + gap - Kerning(previous, ch);
+    previous = ch;
     ++n;
   }
   if (n) w -= gap;
@@ -297,10 +316,13 @@ void Canvas::Text(std::string_view text, float cx, float y, float height, const 
   };
   std::vector<Glyph> glyphs;
   float x = cx - TextWidth(text, height, stroke) * 0.5f;
+  char previous = 0;
   for (char ch : text) {
     Glyph g;
     const float gw = ParseGlyph(Upper(ch), g.segs);
     if (gw < 0) continue;
+    x -= Kerning(previous, ch) * s;
+    previous = ch;
     const float left = x + (ch == ' ' ? 0.f : r);
     for (Seg& sg : g.segs) sg = {left + sg.ax * s, y + sg.ay * s, left + sg.bx * s, y + sg.by * s};
     g.x0 = x;

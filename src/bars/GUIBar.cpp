@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/Log.h"
+#include "platform/Screen.h"
 
 namespace {
 // fmin/fmax pick the bound when `v` is not a number (a zero FadeFactor divides 0 by 0).
@@ -97,6 +98,13 @@ void GUIBar::UpdateBar() {
 
 void GUIBar::OnGUI() {
   if (std::nearbyint(CurrentValue * 100) != std::nearbyint(Value * 100)) UpdateBar();
+  // Position and size count in the HUD's 768 × 1024 reference layout, scaled as the rest of the HUD is and
+  // hung from the top of the screen with the score, so the bar keeps its place in any window.
+  const Rect fit = Screen::FitReference(768, 1024);
+  const float scale = fit.width / 768.f;
+  GUI::matrix = Matrix4(1.f);
+  GUI::matrix[0][0] = GUI::matrix[1][1] = scale;
+  GUI::matrix[3][0] = fit.x;
   auto draw = [&](const Texture* t) {
     if (t) GUI::DrawTexture(Rect(Position.x, Position.y, float(t->width()) * ScaleSize, float(t->height()) * ScaleSize), t);
   };

@@ -1,4 +1,4 @@
-#include "app/Modules.h"
+#include "bars/Module.h"
 #include "bars/GUIBar.h"
 #include "bars/GUIController.h"
 #include "bars/ScrollBarEssential.h"

@@ -3,7 +3,7 @@
 #include "collectibles/Counters.h"
 #include "collectibles/PickupAnimations.h"
 #include "hud/HUD.h"
-#include "menus/SceneTable.h"
+#include "game/SceneTable.h"
 #include "platform/Audio.h"
 #include "platform/Messages.h"
 #include "platform/Physics.h"

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "menus/SceneTable.h"
+#include "game/SceneTable.h"
 #include "platform/Log.h"
 #include "platform/Messages.h"
 #include "platform/Screen.h"

@@ -1,4 +1,4 @@
-#include "app/Modules.h"
+#include "collectibles/Module.h"
 #include "collectibles/CoinGenerator.h"
 #include "collectibles/Counters.h"
 #include "collectibles/PickupAnimations.h"

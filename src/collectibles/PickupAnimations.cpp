@@ -1,6 +1,6 @@
 #include "collectibles/PickupAnimations.h"
 
-#include "menus/SceneTable.h"
+#include "game/SceneTable.h"
 #include "platform/Random.h"
 #include "platform/Rendering.h"
 #include "platform/Time.h"

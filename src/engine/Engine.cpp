@@ -40,7 +40,30 @@ void ForEachTicking(Scene& scene, uint32_t hook, Fn&& fn) {
 }
 }  // namespace
 
-void Backend::CaptureScreen(Texture& into) { into.Resize(Screen::width(), Screen::height()); }
+namespace {
+/// The running engine behind the platform's scene facade.
+class EngineScenes final : public SceneHost {
+public:
+  Scene& ActiveScene() override { return Engine::Get().scene(); }
+  void RequestLoad(int buildIndex) override { Engine::Get().RequestLoad(buildIndex); }
+  void RequestLoad(std::string_view name) override { Engine::Get().RequestLoad(std::string(name)); }
+
+  GameObject* Instantiate(const Template& t, Transform* parent) override {
+    if (!t.desc) return nullptr;
+    std::string error;
+    GameObject* go = BuildObject(Engine::Get().scene(), *t.desc, parent, error);
+    if (!go) {
+      Log::Write("Instantiate failed: " + error);
+      return nullptr;
+    }
+    Engine::Get().AwakeTree(*go);
+    return go;
+  }
+};
+EngineScenes g_scenes;
+}  // namespace
+
+void Backend::CaptureScreen(Texture& into) { into.Resize(Screen::windowWidth(), Screen::windowHeight()); }
 void Backend::SetScreenSize(int width, int height) { Screen::SetSize(width, height); }
 
 /// The headless stand-in until a backend is set.
@@ -51,14 +74,20 @@ class NullBackend : public Backend {
   bool RecordsDrawList() const override { return false; }
 };
 
-Engine::Engine() : backend_(std::make_unique<NullBackend>()), scene_(std::make_unique<Scene>()) { g_engine = this; }
+Engine::Engine() : backend_(std::make_unique<NullBackend>()), scene_(std::make_unique<Scene>()) {
+  g_engine = this;
+  SceneHost::Install(&g_scenes);
+}
 
 Engine::~Engine() {
   for (auto& s : systems_) s->SceneUnloading(*scene_);
   Scheduler::Get().Clear();
   scene_.reset();
   systems_.clear();
-  if (g_engine == this) g_engine = nullptr;
+  if (g_engine == this) {
+    g_engine = nullptr;
+    SceneHost::Uninstall(&g_scenes);
+  }
 }
 
 Engine& Engine::Get() { return *g_engine; }
@@ -221,23 +250,3 @@ void Engine::Frame(float dt) {
   in.erased = 0;
 }
 
-// The scene facade of the platform.
-namespace Scenes {
-Scene& Active() { return Engine::Get().scene(); }
-int activeIndex() { return Engine::Get().scene().index; }
-const std::string& activeName() { return Engine::Get().scene().name; }
-void LoadScene(int buildIndex) { Engine::Get().RequestLoad(buildIndex); }
-void LoadScene(std::string_view name) { Engine::Get().RequestLoad(std::string(name)); }
-
-GameObject* Instantiate(const Template& t, Transform* parent) {
-  if (!t.desc) return nullptr;
-  std::string error;
-  GameObject* go = BuildObject(Engine::Get().scene(), *t.desc, parent, error);
-  if (!go) {
-    Log::Write("Instantiate failed: " + error);
-    return nullptr;
-  }
-  Engine::Get().AwakeTree(*go);
-  return go;
-}
-}  // namespace Scenes

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "hud/HUD.h"
-#include "menus/SceneTable.h"
+#include "game/SceneTable.h"
 #include "platform/Rendering.h"
 #include "platform/Time.h"
 

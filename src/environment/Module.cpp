@@ -1,4 +1,4 @@
-#include "app/Modules.h"
+#include "environment/Module.h"
 #include "environment/DayNight.h"
 #include "environment/Weather.h"
 #include "platform/Assets.h"

@@ -1,9 +1,11 @@
 #include "hud/HUD.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdio>
 
 #include "platform/ScreenCapture.h"
-#include "menus/SceneTable.h"
+#include "game/SceneTable.h"
 #include "platform/Audio.h"
 #include "platform/GameServices.h"
 #include "platform/Log.h"
@@ -183,16 +185,31 @@ void HUD::WriteSavedGame(const char* gameOverBy) {
   Prefs::Set(keys::GameOverBy, gameOverBy);
 }
 
-int HUD::ScaledScore(int score, int crashCount) {
-  float x = 0;
+namespace {
+/// The crash-count multiplier's x: the score becomes x × score + score.
+float CrashMultiplier(int crashCount) {
   switch (crashCount) {
-    case 0: x = 0.5f; break;
-    case 1: x = -0.4f; break;
-    case 2: x = -0.6f; break;
-    case 3: x = -0.8f; break;
-    case 4: x = -0.9f; break;
-    default: x = crashCount >= 5 ? -1.f : 0.f; break;
+    case 0: return 0.5f;
+    case 1: return -0.4f;
+    case 2: return -0.6f;
+    case 3: return -0.8f;
+    case 4: return -0.9f;
+    default: return crashCount >= 5 ? -1.f : 0.f;
   }
+}
+}  // namespace
+
+std::string HUD::MultiplierLine(int score, int crashCount) {
+  if (crashCount < 0) return {};
+  char line[64];
+  const double factor = std::round((1.0 + double(CrashMultiplier(crashCount))) * 10) / 10;
+  if (crashCount == 0) std::snprintf(line, sizeof line, "%d x %g for no crashes", score, factor);
+  else std::snprintf(line, sizeof line, "%d x %g for %d crash%s", score, factor, crashCount, crashCount == 1 ? "" : "es");
+  return line;
+}
+
+int HUD::ScaledScore(int score, int crashCount) {
+  const float x = CrashMultiplier(crashCount);
   const float s = float(score);
   const float scaled = x * s;
   const float sum = scaled + s;
@@ -201,7 +218,9 @@ int HUD::ScaledScore(int score, int crashCount) {
 
 void HUD::ApplyMultiplier() {
   Log::Write("Score Before: " + std::to_string(scorenew));
-  scorenew = ScaledScore(scorenew, WorldScript ? WorldScript->CrashCount : 0);
+  const int crashes = WorldScript ? WorldScript->CrashCount : 0;
+  if (Text* line = ScoreMultiplierText.get()) line->text = MultiplierLine(scorenew, crashes);
+  scorenew = ScaledScore(scorenew, crashes);
   Log::Write("Score After: " + std::to_string(scorenew));
 }
 
@@ -387,6 +406,8 @@ void HUD::ShowLevelUpScreen() {
   for (const auto& t : ScoreTextLevelUp)
     if (t) WriteScore(t->text, "Score: ", scorenew);
   Show(ScoreOnUI, false);
+  // The run's buttons would peek out from under the panel and pause a finished run.
+  SetButtonsShown(false);
   ScaleIn(LevelUpScreen);
   // Over the panel; nothing waits for it to close.
   if (InterstitialReady()) ShowInterstitial();

@@ -18,6 +18,7 @@ class HUD : public Component {
 public:
   std::vector<const Sprite*> SoundOnOffSprites;  ///< [0] sound off, [1] sound on
   std::vector<Ref<Text>> ScoreTextLevelUp;
+  Ref<Text> ScoreMultiplierText;  ///< the level-complete panel's line on how crashes scaled the score
   Ref<GameObject> ScoreOnUI, PauseButton, SoundButton, PauseUI, GameOverByCrashUI, LevelUpScreen,
       VideoAdConfirmationScreen, Meter, Meter2, ScoreTextGO;
   std::string scoreText;
@@ -104,6 +105,8 @@ public:
 
   /// The crash-count multiplier of a completed level, in single precision and truncated.
   static int ScaledScore(int score, int crashCount);
+  /// One line on how the crash count scaled `score` ("800 x 1.5 for no crashes"); empty when it did not.
+  static std::string MultiplierLine(int score, int crashCount);
 
   static void Reflect(TypeBuilder<HUD>& t);
 

@@ -1,9 +1,10 @@
 // HUD's immediate-mode layer: the wanted icons and the end panels drawn over the last screenshot, laid out in
-// the 768 × 1024 reference canvas and scaled to the screen per axis.
+// the 768 × 1024 reference canvas fitted to the screen.
 #include <charconv>
 
 #include "hud/HUD.h"
-#include "menus/SceneTable.h"
+#include "game/SceneTable.h"
+#include "menus/ScaledRect.h"
 #include "platform/Audio.h"
 #include "platform/Log.h"
 #include "platform/Messages.h"
@@ -13,10 +14,7 @@
 
 namespace {
 
-Rect Scaled(float x, float y, float w, float h) {
-  const float sx = float(Screen::width()) / 768.f, sy = float(Screen::height()) / 1024.f;
-  return {x * sx, y * sy, w * sx, h * sy};
-}
+Rect Scaled(float x, float y, float w, float h) { return ScaledRect::scaledRect(x, y, w, h); }
 
 /// Captionless: the skin's named style is the button's whole look.
 bool StyledButton(const GUISkin& skin, Rect r, const char* style) { return GUI::Button(r, "", skin.GetStyle(style)); }

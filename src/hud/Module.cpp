@@ -1,6 +1,7 @@
-#include "app/Modules.h"
+#include "hud/Module.h"
 #include "hud/HUD.h"
 #include "hud/HighScoreEntry.h"
+#include "hud/MeterCount.h"
 #include "hud/ShareScore.h"
 #include "hud/TouchSteerButtons.h"
 #include "platform/Ui.h"
@@ -9,6 +10,7 @@
 void HUD::Reflect(TypeBuilder<HUD>& t) {
   t.field("SoundOnOffSprites", &HUD::SoundOnOffSprites)
       .field("ScoreTextLevelUp", &HUD::ScoreTextLevelUp)
+      .field("ScoreMultiplierText", &HUD::ScoreMultiplierText)
       .field("ScoreOnUI", &HUD::ScoreOnUI)
       .field("PauseButton", &HUD::PauseButton)
       .field("SoundButton", &HUD::SoundButton)
@@ -117,4 +119,5 @@ void RegisterHudTypes() {
   RegisterClass<TouchSteerButtons>("TouchSteerButtons");
   RegisterClass<HighScoreEntry>("HighScoreEntry");
   RegisterClass<ShareScore>("ShareScore");
+  RegisterClass<MeterCount>("MeterCount");
 }

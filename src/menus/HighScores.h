@@ -2,7 +2,7 @@
 /// The device's own top ten of each level: named entries on the local score board.
 #include <string>
 
-#include "menus/SceneTable.h"
+#include "game/SceneTable.h"
 
 namespace highscores {
 inline constexpr int kRows = 10;

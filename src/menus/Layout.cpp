@@ -13,9 +13,11 @@ void Scale::ReScale() {
   if (!renderer->sprite || !camera || Screen::height() <= 0) return;
   const Vector2 bounds = renderer->sprite->worldSize();
   if (bounds.x <= 0 || bounds.y <= 0) return;
-  const float c = camera->orthographicSize;
-  const float worldHeight = 2 * c;
-  const float worldWidth = worldHeight / float(Screen::height()) * float(Screen::width());
+  // Cover the whole window, bands beside the safe area included: the camera frames the safe area's
+  // height with its orthographic size, and the window shows that view widened.
+  const float unitsPerPixel = 2 * camera->orthographicSize / float(Screen::height());
+  const float worldHeight = unitsPerPixel * float(Screen::windowHeight());
+  const float worldWidth = unitsPerPixel * float(Screen::windowWidth());
   sy = worldHeight / bounds.y;
   scalex = scaley = std::max(worldWidth / bounds.x, sy);
   const std::string& n = gameObject().name;

@@ -4,7 +4,7 @@
 
 #include "menus/SavedGame.h"
 #include "menus/ScaledRect.h"
-#include "menus/SceneTable.h"
+#include "game/SceneTable.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/GameServices.h"

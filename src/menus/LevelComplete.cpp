@@ -1,7 +1,7 @@
 #include "menus/LevelComplete.h"
 
 #include "menus/ScaledRect.h"
-#include "menus/SceneTable.h"
+#include "game/SceneTable.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"

@@ -1,6 +1,6 @@
 #include "menus/ModeCarousel.h"
 
-#include "menus/SceneTable.h"
+#include "game/SceneTable.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Screen.h"

@@ -1,4 +1,4 @@
-#include "app/Modules.h"
+#include "menus/Module.h"
 #include "menus/ControlsScreen.h"
 #include "menus/Layout.h"
 #include "menus/Legacy.h"

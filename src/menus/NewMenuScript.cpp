@@ -1,7 +1,7 @@
 #include "menus/NewMenuScript.h"
 
 #include "menus/SavedGame.h"
-#include "menus/SceneTable.h"
+#include "game/SceneTable.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"
 #include "platform/Input.h"

@@ -1,6 +1,6 @@
 #include "menus/SavedGame.h"
 
-#include "menus/SceneTable.h"
+#include "game/SceneTable.h"
 
 namespace saved {
 

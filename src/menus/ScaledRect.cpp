@@ -6,6 +6,7 @@ float ScaledRect::customWidth = 768;
 float ScaledRect::customHeight = 1024;
 
 Rect ScaledRect::scaledRect(float x, float y, float width, float height) {
-  const float w = float(Screen::width()), h = float(Screen::height());
-  return Rect(w * x / customWidth, h * y / customHeight, w * width / customWidth, h * height / customHeight);
+  const Rect fit = Screen::FitReference(customWidth, customHeight);
+  const float s = fit.width / customWidth;
+  return Rect(fit.x + x * s, fit.y + y * s, width * s, height * s);
 }

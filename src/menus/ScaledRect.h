@@ -1,6 +1,7 @@
 #pragma once
 /// The game's immediate-mode layouts are written for a 768 × 1024 portrait screen; this maps them onto the
-/// real screen, stretching each axis on its own.
+/// screen (the safe area) at one scale for both axes, the whole layout fitted in and centred, so that
+/// nothing is stretched or cut on a screen of another shape.
 #include "platform/Math.h"
 
 class ScaledRect {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "menus/SceneTable.h"
+#include "game/SceneTable.h"
 #include "menus/ScaledRect.h"
 #include "platform/GameServices.h"
 #include "platform/Log.h"

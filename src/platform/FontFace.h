@@ -27,6 +27,10 @@ public:
   /// the glyph cannot be drawn.
   virtual bool Render(uint32_t codepoint, float pixels, Image& out) = 0;
 
-  /// Opens a font file; null with `why` set when it is missing, unreadable or not a usable font.
+  /// Opens a font file through the installed rasteriser; null with `why` set when it is missing, unreadable
+  /// or not a usable font, or when no rasteriser is installed.
   static std::unique_ptr<FontFace> Open(const std::string& path, std::string& why);
+  using Opener = std::unique_ptr<FontFace> (*)(const std::string& path, std::string& why);
+  /// The engine installs its rasteriser at start-up (the platform links none).
+  static void SetOpener(Opener opener);
 };

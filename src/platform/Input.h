@@ -24,6 +24,7 @@ struct State {
   bool backDown = false;           ///< the back key went down this frame
   Vector2 pointer{0, 0};           ///< last pointer position, screen pixels from the top-left corner
   bool pointerHeld = false;
+  bool tiltSensor = false;         ///< a real accelerometer steers (a phone); keys, mouse or gamepad otherwise
   std::vector<PointerEvent> events;  ///< pointer presses and releases of this frame, in order
   bool keys[int(Key::Count)] = {};   ///< desktop keys held
   steer::Easing standIn;             ///< the tilt stand-in of the desktop inputs

@@ -240,6 +240,7 @@ void TextMesh::Reflect(TypeBuilder<TextMesh>& t) {
       .field("color", &TextMesh::color)
       .field("anchor", &TextMesh::anchor)
       .field("alignment", &TextMesh::alignment)
+      .field("outlineColor", &TextMesh::outlineColor)
       .field("font", &TextMesh::font);
 }
 

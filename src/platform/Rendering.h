@@ -223,6 +223,8 @@ public:
   /// "Left", "Center" or "Right": how the lines line up with each other.
   std::string alignment = "Center";
   const Font* font = nullptr;  ///< null: the default font
+  /// A dark rim around the letters keeps them legible over a busy scene (alpha 0: none); it fades with the text.
+  Color outlineColor = Color(0, 0, 0, 0);
   static void Reflect(TypeBuilder<TextMesh>& t);
 };
 

@@ -28,3 +28,21 @@ const std::vector<Component*>& Scene::ComponentsOf(const TypeInfo* type) {
       for (const auto& c : o->components()) take(*c);
   });
 }
+
+namespace {
+SceneHost* g_host = nullptr;
+}  // namespace
+
+void SceneHost::Install(SceneHost* host) { g_host = host; }
+void SceneHost::Uninstall(const SceneHost* host) {
+  if (g_host == host) g_host = nullptr;
+}
+
+namespace Scenes {
+Scene& Active() { return g_host->ActiveScene(); }
+int activeIndex() { return Active().index; }
+const std::string& activeName() { return Active().name; }
+void LoadScene(int buildIndex) { g_host->RequestLoad(buildIndex); }
+void LoadScene(std::string_view name) { g_host->RequestLoad(name); }
+GameObject* Instantiate(const Template& t, Transform* parent) { return g_host->Instantiate(t, parent); }
+}  // namespace Scenes

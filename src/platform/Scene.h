@@ -61,3 +61,17 @@ void LoadScene(std::string_view name);
 /// and started before its first tick.
 GameObject* Instantiate(const Template& t, Transform* parent = nullptr);
 }  // namespace Scenes
+
+/// What runs the scenes behind the facade above: the engine installs itself, so that the platform needs
+/// nothing of it.
+class SceneHost {
+public:
+  virtual ~SceneHost() = default;
+  virtual Scene& ActiveScene() = 0;
+  virtual void RequestLoad(int buildIndex) = 0;
+  virtual void RequestLoad(std::string_view name) = 0;
+  virtual GameObject* Instantiate(const Template& t, Transform* parent) = 0;
+  /// Sets the host of the facade; a host that goes uninstalls itself (a later one stays).
+  static void Install(SceneHost* host);
+  static void Uninstall(const SceneHost* host);
+};

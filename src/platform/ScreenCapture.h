@@ -6,7 +6,7 @@
 class Texture;
 
 namespace ScreenCapture {
-/// Copies the last drawn screen into `into`, resized to the screen.
+/// Copies the last drawn screen's safe area into `into`, resized to it.
 void CaptureInto(Texture& into);
 /// Application side: what copies the screen (null restores the blank stand-in).
 void SetSource(std::function<void(Texture&)> source);

@@ -209,7 +209,6 @@ bool RectTransform::ContainsScreenPoint(Vector2 p) const {
 
 void Canvas::Reflect(TypeBuilder<Canvas>& t) {
   t.field("referenceResolution", &Canvas::referenceResolution)
-      .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
       .field("sortingOrder", &Canvas::sortingOrder)
       .readonly<float>("scaleFactor", [](Canvas& c) { return c.scaleFactor(); })
       .op("LayoutNow", &Canvas::LayoutNow);
@@ -219,9 +218,7 @@ float Canvas::scaleFactor() const {
   const float w = float(Screen::width()), h = float(Screen::height());
   const float rw = referenceResolution.x > 0 ? referenceResolution.x : 768.f;
   const float rh = referenceResolution.y > 0 ? referenceResolution.y : 1024.f;
-  const float m = math::Clamp01(matchWidthOrHeight);
-  const float logW = std::log2(w / rw), logH = std::log2(h / rh);
-  const float s = std::exp2(logW + (logH - logW) * m);
+  const float s = std::min(w / rw, h / rh);
   return std::isfinite(s) && s > 0 ? s : 1.f;
 }
 

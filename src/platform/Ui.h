@@ -88,12 +88,12 @@ private:
   mutable bool synced_ = false;
 };
 
-/// Root of a screen-space UI: its rectangle covers the screen; its scale factor maps the reference
-/// resolution onto the screen (blending the width and height ratios by `matchWidthOrHeight`, 0 = width).
+/// Root of a screen-space UI: its rectangle covers the screen (the safe area); its scale factor fits the
+/// whole reference resolution inside it, so that a layout made for the reference shape is never cut, and
+/// a taller screen gives anchored elements more room between the top and the bottom.
 class Canvas : public Component {
 public:
   Vector2 referenceResolution{768, 1024};
-  float matchWidthOrHeight = 0.5f;
   int sortingOrder = 0;  ///< canvases draw in increasing order, then in scene order
 
   float scaleFactor() const;

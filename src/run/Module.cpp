@@ -1,4 +1,4 @@
-#include "app/Modules.h"
+#include "run/Module.h"
 #include "run/RunTypes.h"
 
 void RegisterRunTypes() {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "hud/HUD.h"
-#include "menus/SceneTable.h"
+#include "game/SceneTable.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Random.h"

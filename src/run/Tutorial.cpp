@@ -1,5 +1,6 @@
 #include "run/Tutorial.h"
 
+#include "platform/Input.h"
 #include "platform/Rendering.h"
 #include "platform/Time.h"
 
@@ -20,6 +21,7 @@ const char* const kHintTexts[] = {
     "TESTING MODE\n EVERTHING DISABLED\nEXCEPT COINS",
 };
 constexpr int kHintCount = int(sizeof(kHintTexts) / sizeof(kHintTexts[0]));
+const char* const kKeysHint = "LEFT/RIGHT KEYS\nTO MOVE";
 }  // namespace
 
 // The table is in place from creation, so a request made before this scene-start step still finds it.
@@ -27,6 +29,8 @@ Tutorial::Tutorial() : Hints(kHintTexts, kHintTexts + kHintCount), HintCounts(kC
 
 void Tutorial::Start() {
   HintCounts.assign(kCountedHints, 0);
+  // Without a tilt sensor the player steers with keys (or a mouse or a stick): the first hint names them.
+  if (!Input::state().tiltSensor && Hints.size() > 1 && Hints[1] == kHintTexts[1]) Hints[1] = kKeysHint;
   text_ = GetComponent<TextMesh>();
   renderer_ = GetComponent<Renderer>();
   if (renderer_) renderer_->sortingLayerName = "HintLayer";

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "hud/HUD.h"
-#include "menus/SceneTable.h"
+#include "game/SceneTable.h"
 #include "platform/Audio.h"
 #include "platform/Haptics.h"
 #include "platform/Input.h"

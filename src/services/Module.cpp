@@ -1,4 +1,4 @@
-#include "app/Modules.h"
+#include "services/Module.h"
 #include "services/ServiceTypes.h"
 
 void RegisterGameServiceTypes() {

@@ -1,7 +1,7 @@
 #include "vehicle/HeroController.h"
 
 #include "hud/HUD.h"
-#include "menus/SceneTable.h"
+#include "game/SceneTable.h"
 #include "platform/Audio.h"
 #include "platform/Input.h"
 #include "platform/Log.h"

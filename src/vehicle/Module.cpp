@@ -1,4 +1,4 @@
-#include "app/Modules.h"
+#include "vehicle/Module.h"
 #include "platform/Describe.h"
 #include "vehicle/CameraFeedback.h"
 #include "vehicle/HeroController.h"

@@ -25,10 +25,10 @@ expect() {
 }
 
 H=(--headless --set services.db_path=:memory:)
-expect frames-negative nonzero "--frames: must be a whole number" -- "${H[@]}" --frames -5
-expect frames-huge nonzero "--frames: must be a whole number" -- "${H[@]}" --frames 99999999999999999999
-expect frames-float nonzero "--frames: must be a whole number" -- "${H[@]}" --frames 1e3
-expect seed-negative nonzero "--seed: must be a whole number" -- "${H[@]}" --seed -1 --frames 1
+expect frames-negative 2 "--frames: must be a whole number" -- "${H[@]}" --frames -5
+expect frames-huge 2 "--frames: must be a whole number" -- "${H[@]}" --frames 99999999999999999999
+expect frames-float 2 "--frames: must be a whole number" -- "${H[@]}" --frames 1e3
+expect seed-negative 2 "--seed: must be a whole number" -- "${H[@]}" --seed -1 --frames 1
 expect scene-wraps 2 "no scene with build index 4294967299" -- "${H[@]}" --scene 4294967299 --frames 1
 expect scene-range 2 "no scene with build index 99" -- "${H[@]}" --scene 99 --frames 1
 expect set-no-equals 2 "--set video.fps: expected key=value" -- "${H[@]}" --set video.fps --frames 1

@@ -7,7 +7,7 @@
 #include <set>
 
 #include "app/Game.h"
-#include "app/Modules.h"
+#include "art/ArtModule.h"
 #include "art/Canvas.h"
 #include "art/Catalog.h"
 #include "art/MadeAhead.h"

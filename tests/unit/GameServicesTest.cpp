@@ -12,6 +12,7 @@
 #include "engine/services/LocalGameServices.h"
 #include "platform/GameServices.h"
 #include "platform/Input.h"
+#include "platform/Font.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
 
@@ -318,6 +319,7 @@ TEST_F(GameServicesTest, AScoreWaitingForTheFileIsWrittenWhenTheGameCloses) {
 TEST_F(GameServicesTest, TheLeaderboardScreenCoversTheGameAndClosesByItsControlOrTheBackKey) {
   SignInAs("Asha");
   ASSERT_TRUE(Report(1500, kBoard));
+  Settings::Set("leaderboard.title", "Fastest Drivers");
   for (const char* how : {"back", "tap"}) {
     SCOPED_TRACE(how);
     GameServices::ShowLeaderboardUI(kBoard);
@@ -325,6 +327,18 @@ TEST_F(GameServicesTest, TheLeaderboardScreenCoversTheGameAndClosesByItsControlO
     ASSERT_EQ(local->leaderboardRows().size(), 1u);
     Frames(1);
     EXPECT_GT(DrawList::Get().size(), 10u);
+    // The board reads by its title and its players' names in the game's face, never by its platform id.
+    bool title = false, name = false;
+    for (size_t i = 0; i < DrawList::Get().size(); ++i) {
+      const DrawCommand& c = DrawList::Get()[i];
+      if (c.type != DrawCommand::Text) continue;
+      EXPECT_EQ(c.font, Font::Bold());
+      EXPECT_EQ(c.text.find(kBoard), std::string::npos);
+      title = title || c.text == "Fastest Drivers";
+      name = name || c.text == "Asha";
+
+    }
+    EXPECT_TRUE(title && name);
     // Presses elsewhere are taken from the game and close nothing.
     Input::state().events.push_back({Input::PointerEvent::Down, {20, 900}});
     Frames(1);
@@ -336,6 +350,7 @@ TEST_F(GameServicesTest, TheLeaderboardScreenCoversTheGameAndClosesByItsControlO
   }
   Frames(1);
   EXPECT_EQ(DrawList::Get().size(), 0u);
+  Settings::Set("leaderboard.title", "");
 
   // The tools' view of it: covered while open, and closed as its control does.
   ASSERT_TRUE(DevHooks::Get().overlayOnScreen && DevHooks::Get().closeOverlay);

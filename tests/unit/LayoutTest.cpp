@@ -25,23 +25,25 @@ protected:
   }
 };
 
-TEST_F(LayoutTest, ScaledRectStretchesEachAxis) {
+TEST_F(LayoutTest, ScaledRectFitsTheReferenceWholeAndUnstretched) {
   struct Case {
     int w, h;
     Rect in, out;
   };
   const Case cases[] = {
-      {1080, 1920, {384, 850, 0, 0}, {540, 1593.75f, 0, 0}},
+      // A tall phone: the width sets the scale and the layout sits in the middle of the height.
+      {1080, 1920, {384, 850, 10, 20}, {540, 1435.3125f, 14.0625f, 28.125f}},
       {768, 1024, {10, 20, 30, 40}, {10, 20, 30, 40}},
-      {384, 1024, {100, 100, 200, 200}, {50, 100, 100, 200}},
+      // A landscape window: the safe area is 3:4 and holds the layout exactly.
+      {1920, 1080, {100, 100, 200, 200}, {105.46875f, 105.46875f, 210.9375f, 210.9375f}},
   };
   for (const Case& c : cases) {
     Screen::SetSize(c.w, c.h);
     const Rect r = ScaledRect::scaledRect(c.in.x, c.in.y, c.in.width, c.in.height);
-    EXPECT_FLOAT_EQ(r.x, c.out.x);
-    EXPECT_FLOAT_EQ(r.y, c.out.y);
-    EXPECT_FLOAT_EQ(r.width, c.out.width);
-    EXPECT_FLOAT_EQ(r.height, c.out.height);
+    EXPECT_FLOAT_EQ(r.x, c.out.x) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(r.y, c.out.y) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(r.width, c.out.width) << c.w << "x" << c.h;
+    EXPECT_FLOAT_EQ(r.height, c.out.height) << c.w << "x" << c.h;
   }
 }
 

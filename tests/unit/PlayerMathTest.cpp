@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "collectibles/Counters.h"
-#include "menus/SceneTable.h"
+#include "game/SceneTable.h"
 #include "vehicle/CameraFeedback.h"
 #include "vehicle/Steering.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/services/OverlayDraw.h"
+#include "engine/overlay/OverlayDraw.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Screen.h"
@@ -258,12 +258,7 @@ size_t DemoAdNetwork::bannersShown() const {
   return size_t(std::count_if(banners_.begin(), banners_.end(), [](const auto& b) { return !b.expired(); }));
 }
 
-Rect DemoAdNetwork::CloseControlRect() {
-  const float w = float(Screen::width());
-  const Rect safe = Screen::safeArea();
-  const float cw = std::max(w * 0.3f, 60.f), ch = std::max(w * 0.09f, 24.f), m = w * 0.03f;
-  return {safe.x + safe.width - cw - m, safe.y + m, cw, ch};
-}
+Rect DemoAdNetwork::CloseControlRect() { return overlay::CloseControlRect(); }
 
 Rect DemoAdNetwork::LearnMoreRect() {
   const float w = float(Screen::width()), h = float(Screen::height());
@@ -364,15 +359,10 @@ void DemoAdNetwork::DrawFullScreen() const {
                   Color::Bytes(18, 120, 130));
   }
 
-  const Rect c = CloseControlRect();
   const bool active = rewarded || secondsLeft == 0;
-  overlay::Panel(c, active ? Color(0, 0, 0, 0.55f) : Color(0, 0, 0, 0.25f));
-  overlay::Frame(c, std::max(1.f, c.height * 0.06f), Color(1, 1, 1, active ? 1.f : 0.5f));
   if (active)
     std::snprintf(line, sizeof line, "Close \u2715");
   else
     std::snprintf(line, sizeof line, "Close in %d", secondsLeft);
-  const float px = overlay::FitPixel(line, c.width * 0.9f, std::max(1.f, std::floor(c.height / 12)));
-  overlay::Text(line, c.x + c.width * 0.5f, c.y + (c.height - 7 * px) * 0.5f, px, 1,
-                Color(1, 1, 1, active ? 1.f : 0.6f));
+  overlay::CloseControl(CloseControlRect(), line, active);
 }

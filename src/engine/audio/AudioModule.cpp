@@ -1,4 +1,4 @@
-#include "app/Modules.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioSystem.h"
 #include "platform/Audio.h"

@@ -31,6 +31,7 @@ struct PassState {
   std::vector<Group> groups;
   uint64_t hot = 0;
   bool warnedGroups = false;
+  std::vector<Rect> buttonsDrawn;  // screen rectangles of the last Repaint pass's buttons
 };
 PassState& S() {
   static PassState s;
@@ -188,9 +189,22 @@ bool InsideClip(Vector2 guiPoint) {
 bool Contains(Rect r, Vector2 p) { return Normalized(r).Contains(p); }
 
 /// Press on the control, release on it: true in the pass that handles that release.
+/// Notes where a button the Repaint pass draws lies on screen (its rectangle as the GUI space maps it).
+void NoteButton(Rect r) {
+  const Frame2D f = MatrixFrame();
+  r = Normalized(r);
+  const Vector2 o = Offset();
+  const Vector2 p[4] = {f.Map(o + Vector2(r.x, r.y)), f.Map(o + Vector2(r.x + r.width, r.y)),
+                        f.Map(o + Vector2(r.x, r.y + r.height)), f.Map(o + Vector2(r.x + r.width, r.y + r.height))};
+  Vector2 lo = p[0], hi = p[0];
+  for (const Vector2& v : p) { lo = glm::min(lo, v); hi = glm::max(hi, v); }
+  S().buttonsDrawn.push_back({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
+}
+
 bool ButtonLogic(Rect r, uint64_t key) {
   PassState& s = S();
   if (!s.inPass) return false;
+  if (Drawing()) NoteButton(r);
   Event& e = Event::current();
   if (e.type == EventType::MouseDown) {
     if (Contains(r, e.mousePosition) && InsideClip(e.mousePosition)) {
@@ -236,6 +250,7 @@ void BeginPass(EventType type, Vector2 screenPointer) {
   s.inPass = true;
   s.type = type;
   s.screenPointer = screenPointer;
+  if (type == EventType::Repaint) s.buttonsDrawn.clear();
   Event& e = Event::current();
   e.type = type;
   e.button = 0;
@@ -278,6 +293,7 @@ void Reset() {
 }
 
 uint64_t hotControl() { return S().hot; }
+const std::vector<Rect>& buttonsDrawn() { return S().buttonsDrawn; }
 bool inPass() { return S().inPass; }
 
 }  // namespace gui

@@ -3,6 +3,7 @@
 /// OnGUI inside it, and closes it. Controls identify themselves by component, call order and size, so a
 /// press and the matching release find the same button.
 #include <cstdint>
+#include <vector>
 
 #include "platform/Gui.h"
 
@@ -20,4 +21,6 @@ void Reset();
 /// The pressed control, 0 when none.
 uint64_t hotControl();
 bool inPass();
+/// Screen rectangles of the buttons and toggles that the last Repaint pass drew (layout checks read them).
+const std::vector<Rect>& buttonsDrawn();
 }  // namespace gui

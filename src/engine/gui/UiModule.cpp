@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/Modules.h"
+#include "engine/gui/UiModule.h"
 #include "engine/Engine.h"
 #include "engine/gui/Draw2D.h"
 #include "engine/LoadErrorScreen.h"

@@ -1,4 +1,4 @@
-#include "app/Modules.h"
+#include "engine/physics/PhysicsModule.h"
 #include "engine/Engine.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "platform/Describe.h"

@@ -18,6 +18,7 @@
 #include "platform/Mesh.h"
 #include "platform/Rendering.h"
 #include "platform/Scene.h"
+#include "platform/Screen.h"
 #include "platform/Texture.h"
 
 namespace {
@@ -801,6 +802,20 @@ void GlRenderer::DrawSky(const Camera& cam) {
   (void)cam;
 }
 
+Matrix4 GlRenderer::SafeAreaToWindow() {
+  // The camera frames the safe area; the window around it shows more of the same view (the same
+  // vertical field of view on a pillarboxed screen), never a stretched one.
+  const Rect safe = Screen::safeRectInWindow();
+  const float ww = float(Screen::windowWidth()), wh = float(Screen::windowHeight());
+  const Vector2 centre((safe.x + safe.width * 0.5f) / ww * 2 - 1, 1 - (safe.y + safe.height * 0.5f) / wh * 2);
+  Matrix4 m(1);
+  m[0][0] = safe.width / ww;
+  m[1][1] = safe.height / wh;
+  m[3][0] = centre.x;
+  m[3][1] = centre.y;
+  return m;
+}
+
 void GlRenderer::DrawScene(Scene& scene, int width, int height) {
   ++frame_;
   stats_ = Stats();
@@ -816,7 +831,7 @@ void GlRenderer::DrawScene(Scene& scene, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     return;
   }
-  viewProj_ = cam->projectionMatrix() * cam->worldToCameraMatrix();
+  viewProj_ = SafeAreaToWindow() * cam->projectionMatrix() * cam->worldToCameraMatrix();
   camPos_ = cam->transform().position();
 
   const Material* sky = RenderSettings::skybox();
@@ -994,8 +1009,7 @@ void GlRenderer::AddTextQuads(const TextItem& item) {
   font.BreakLines(tm.text, size, 0, lines_);
   float bw = 0;
   for (const Font::Line& l : lines_) bw = std::max(bw, l.width);
-  const float lineHeight = font.LineHeight(size), ascent = font.Ascent(size);
-  const float bh = lineHeight * float(lines_.size());
+  const float bh = font.LineHeight(size) * float(lines_.size());
   const std::string& a = tm.anchor;
   const int row = a.rfind("Upper", 0) == 0 ? 0 : a.rfind("Lower", 0) == 0 ? 2 : 1;
   const int col = a.find("Left") != std::string::npos ? 0 : a.find("Right") != std::string::npos ? 2 : 1;
@@ -1003,14 +1017,30 @@ void GlRenderer::AddTextQuads(const TextItem& item) {
   const float ox = -bw * 0.5f * float(col), oy = -bh * 0.5f * float(row);
   const Color c(tm.color.r * item.tint.r, tm.color.g * item.tint.g, tm.color.b * item.tint.b, tm.color.a * item.tint.a);
   if (c.a <= 0.002f) return;
-  const uint8_t rgba[4] = {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
   // Layout runs x right, y down; the object's x-y plane has y up.
   auto world = [&](float x, float y) { return Vector3(item.model * Vector4((ox + x) * scale, -(oy + y) * scale, 0, 1)); };
-  const std::string_view text = tm.text;
+  const Color& rim = tm.outlineColor;
+  const float rimAlpha = rim.a * c.a;
+  // The rim: the letters drawn dark at eight offsets around their place, before the letters themselves.
+  const float r = size * 0.09f;
+  const Vector2 rimOffsets[8] = {{-r, 0}, {r, 0}, {0, -r}, {0, r}, {-0.7f * r, -0.7f * r}, {0.7f * r, -0.7f * r},
+                                 {-0.7f * r, 0.7f * r}, {0.7f * r, 0.7f * r}};
+  if (rimAlpha > 0.002f) {
+    const uint8_t dark[4] = {Byte(rim.r), Byte(rim.g), Byte(rim.b), Byte(rimAlpha)};
+    for (const Vector2& o : rimOffsets) AddTextGlyphs(tm.text, font, size, bw, align, o, world, dark);
+  }
+  const uint8_t rgba[4] = {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+  AddTextGlyphs(tm.text, font, size, bw, align, Vector2(0), world, rgba);
+}
+
+template <class World>
+void GlRenderer::AddTextGlyphs(std::string_view text, const Font& font, float size, float bw, int align, Vector2 offset,
+                               const World& world, const uint8_t rgba[4]) {
+  const float lineHeight = font.LineHeight(size), ascent = font.Ascent(size);
   for (size_t li = 0; li < lines_.size(); ++li) {
     const Font::Line& line = lines_[li];
-    float pen = (bw - line.width) * 0.5f * float(align);
-    const float baseline = float(li) * lineHeight + ascent;
+    float pen = (bw - line.width) * 0.5f * float(align) + offset.x;
+    const float baseline = float(li) * lineHeight + ascent + offset.y;
     for (size_t i = line.begin; i < line.end;) {
       const uint32_t cp = Font::NextCodepoint(text, i);
       Font::Placed g;
@@ -1030,6 +1060,17 @@ void GlRenderer::AddTextQuads(const TextItem& item) {
 }
 
 // ---------------------------------------------------------------- the 2D layer
+
+namespace {
+/// An upright quad over every pixel of the safe area (and its clip too).
+bool CoversSafeArea(const DrawCommand& c, const Rect& safe) {
+  const Vector2 tl = c.corners[0], br = c.corners[2];
+  const bool upright = c.corners[1].y == tl.y && c.corners[3].x == tl.x;
+  const bool clipAll = c.clip.x <= 0 && c.clip.y <= 0 && c.clip.x + c.clip.width >= safe.width &&
+                       c.clip.y + c.clip.height >= safe.height;
+  return upright && clipAll && tl.x <= 0 && tl.y <= 0 && br.x >= safe.width && br.y >= safe.height;
+}
+}  // namespace
 
 void GlRenderer::DrawOverlay(const DrawList& list, int width, int height) {
   glViewport(0, 0, width, height);
@@ -1071,13 +1112,20 @@ void GlRenderer::DrawOverlay(const DrawList& list, int width, int height) {
       overlayVerts_.push_back(v);
     }
   };
+  // The list counts in safe-area pixels; the window puts the safe area at `origin`.
+  const Rect safe = Screen::safeRectInWindow();
+  const Vector2 origin(safe.x, safe.y);
+  Vector2 placed[4];
   for (size_t i = 0; i < list.size(); ++i) {
     const DrawCommand& c = list[i];
     const bool text = c.type == DrawCommand::Text;
     if (text && (!c.font || c.text.empty())) continue;
+    const bool dim = !text && !c.texture && CoversSafeArea(c, safe);
+    Rect clip(c.clip.x + origin.x, c.clip.y + origin.y, c.clip.width, c.clip.height);
+    if (dim) clip = Rect(0, 0, float(width), float(height));
     // Clip rectangle in GL's bottom-left pixels, clamped to the screen.
-    const float x0 = std::max(c.clip.x, 0.f), y0 = std::max(c.clip.y, 0.f);
-    const float x1 = std::min(c.clip.x + c.clip.width, float(width)), y1 = std::min(c.clip.y + c.clip.height, float(height));
+    const float x0 = std::max(clip.x, 0.f), y0 = std::max(clip.y, 0.f);
+    const float x1 = std::min(clip.x + clip.width, float(width)), y1 = std::min(clip.y + clip.height, float(height));
     if (!(x1 > x0 && y1 > y0)) continue;
     const int sx = int(std::floor(x0)), sw = int(std::ceil(x1)) - sx;
     const int sh = int(std::ceil(y1)) - int(std::floor(y0)), sy = height - int(std::ceil(y1));
@@ -1089,11 +1137,17 @@ void GlRenderer::DrawOverlay(const DrawList& list, int width, int height) {
     }
     const uint8_t rgba[4] = {Byte(c.color.r), Byte(c.color.g), Byte(c.color.b), Byte(c.color.a)};
     if (!text) {
-      emit(c.corners, c.uv, rgba);
+      for (int k = 0; k < 4; ++k) placed[k] = c.corners[k] + origin;
+      // A flat fill over the whole safe area is a fade or a dialog's dim: it darkens the bands too.
+      if (dim) placed[0] = Vector2(0), placed[1] = Vector2(width, 0), placed[2] = Vector2(width, height), placed[3] = Vector2(0, height);
+      emit(placed, c.uv, rgba);
       continue;
     }
     LayoutText(c, glyphs_);
-    for (const GlyphQuad& g : glyphs_) emit(g.corners, g.uv, rgba);
+    for (GlyphQuad& g : glyphs_) {
+      for (Vector2& corner : g.corners) corner += origin;
+      emit(g.corners, g.uv, rgba);
+    }
   }
   flush();
   if (!overlayVerts_.empty()) {

@@ -8,6 +8,7 @@
 /// once (again when their revision changes) and let go when they have not been drawn for a while.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Math.h"
@@ -34,7 +35,7 @@ public:
   /// Clears and draws the 3D scene into a `width` × `height` viewport (drawing changes nothing in the scene:
   /// the same frame may be drawn again).
   void DrawScene(Scene& scene, int width, int height);
-  /// Draws the 2D layer over whatever is on screen.
+  /// Draws the 2D layer (in safe-area pixels) over whatever is on screen.
   void DrawOverlay(const DrawList& list, int width, int height);
   /// Copies the current back buffer into `into` (rows bottom-up, opaque).
   void ReadPixels(Texture& into, int width, int height);
@@ -50,6 +51,8 @@ public:
   const Stats& stats() const { return stats_; }
 
 private:
+  /// Clip-space transform from the safe area's frame to the whole window's.
+  static Matrix4 SafeAreaToWindow();
   struct Program;
   struct GpuTexture;
   struct GpuMesh;
@@ -75,6 +78,10 @@ private:
   void DrawParticles(const Camera& cam);
   struct TextItem;
   void AddTextQuads(const TextItem& item);
+  /// The glyphs of the broken lines in `lines_`, moved by `offset` font pixels, in one colour.
+  template <class World>
+  void AddTextGlyphs(std::string_view text, const Font& font, float size, float bw, int align, Vector2 offset,
+                     const World& world, const uint8_t rgba[4]);
   void Evict();
 
   /// A program from shader sources, or null with `error` set.

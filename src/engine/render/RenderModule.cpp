@@ -1,7 +1,8 @@
-#include "app/Modules.h"
+#include "engine/render/RenderModule.h"
 #include "engine/Engine.h"
 #include "engine/render/ParticleSimulation.h"
 #include "engine/render/Primitives.h"
+#include "engine/text/FreeTypeFace.h"
 #include "platform/Rendering.h"
 
 namespace {
@@ -17,6 +18,7 @@ class RenderSettingsSystem : public System {
 }  // namespace
 
 void RegisterRenderTypes() {
+  FontFace::SetOpener(OpenFreeTypeFace);
   DeclarePrimitives();
   RegisterClass<Material>("Material");
   RegisterClass<Renderer>("Renderer");

@@ -191,6 +191,7 @@ void SdlBackend::Configure() {
       accelerometer_ = SDL_SensorOpen(i);
       break;
     }
+  Input::state().tiltSensor = accelerometer_ != nullptr;
   if (SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0) {
     subsystems_ |= SDL_INIT_HAPTIC;
     if (SDL_NumHaptics() > 0) vibrator_ = SDL_HapticOpen(0);
@@ -236,7 +237,8 @@ void SdlBackend::UpdateSize() {
 }
 
 Vector2 SdlBackend::ToScreen(float x, float y) const {
-  return {x * float(width_) / float(windowW_), y * float(height_) / float(windowH_)};
+  // Window points to drawable pixels, then into the safe area the game counts in.
+  return Screen::WindowToScreenPoint({x * float(width_) / float(windowW_), y * float(height_) / float(windowH_)});
 }
 
 void SdlBackend::OpenController(int deviceIndex) {
@@ -330,7 +332,7 @@ bool SdlBackend::PollInput() {
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
       case SDL_FINGERMOTION: {
-        const Vector2 p{math::Clamp01(e.tfinger.x) * float(width_), math::Clamp01(e.tfinger.y) * float(height_)};
+        const Vector2 p = Screen::WindowToScreenPoint({math::Clamp01(e.tfinger.x) * float(width_), math::Clamp01(e.tfinger.y) * float(height_)});
         in.pointer = p;
         if (e.type == SDL_FINGERMOTION) break;
         in.pointerHeld = e.type == SDL_FINGERDOWN;
@@ -380,7 +382,7 @@ void SdlBackend::UpdateTilt() {
   if (controller_) sources.stick = float(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX)) / 32767.f;
   // A mouse that has not come into the window, or has left it, steers nothing.
   sources.mouse = (mouseSteering_ || choice == controls::Steer::Mouse) && pointerInWindow_;
-  sources.pointerX = in.pointer.x / float(width_);
+  sources.pointerX = in.pointer.x / float(Screen::width());  // the pointer counts in the safe area
   Input::SteerFromDesktop(sources, k);
 }
 

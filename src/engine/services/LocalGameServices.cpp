@@ -11,7 +11,7 @@
 #include <limits>
 #include <random>
 
-#include "engine/services/OverlayDraw.h"
+#include "engine/overlay/OverlayDraw.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
@@ -458,6 +458,9 @@ ScoreLoadResult LocalGameServices::Read(const std::string& id, const std::string
 void LocalGameServices::ShowLeaderboardUI(const std::string& leaderboardId) {
   boardOpen_ = true;
   boardId_ = leaderboardId;
+  // A board is shown by its title, never by its platform id.
+  boardTitle_ = Settings::Get("leaderboard.title");
+  if (boardTitle_.empty()) boardTitle_ = "Leaderboard";
   boardRows_.clear();
   const ScoreLoadResult r =
       Read(leaderboardId, UserId(), LeaderboardStart::TopScores, kBoardRows, LeaderboardTimeSpan::AllTime);
@@ -470,12 +473,7 @@ void LocalGameServices::ShowLeaderboardUI(const std::string& leaderboardId) {
     boardStatus_.clear();
 }
 
-Rect LocalGameServices::CloseControlRect() {
-  const float w = float(Screen::width());
-  const Rect safe = Screen::safeArea();
-  const float cw = std::max(w * 0.3f, 60.f), ch = std::max(w * 0.09f, 24.f), m = w * 0.03f;
-  return {safe.x + safe.width - cw - m, safe.y + m, cw, ch};
-}
+Rect LocalGameServices::CloseControlRect() { return overlay::CloseControlRect(); }
 
 bool LocalGameServices::HandleInput() {
   if (!boardOpen_) return false;
@@ -495,15 +493,14 @@ void LocalGameServices::Draw() const {
   const float w = float(Screen::width()), h = float(Screen::height());
   const Color ink = Color::White(), dim(1, 1, 1, 0.65f), gold = Color::Bytes(255, 210, 80);
   overlay::Panel({0, 0, w, h}, Color::Bytes(20, 28, 56));
-  const float big = overlay::FitPixel("Leaderboard", w * 0.84f, std::max(2.f, std::floor(w / 100))),
+  const float big = std::max(2.f, std::floor(w / 100)),
               mid = std::max(1.f, std::floor(w / 200)), small = std::max(1.f, std::floor(w / 280));
   const Rect c = CloseControlRect();
   float y = std::max(h * 0.1f, c.y + c.height + 3 * big);
-  overlay::Text("Leaderboard", w * 0.5f, y, big, 1, gold);
-  y += 10 * big;
-  overlay::Text(boardId_, w * 0.5f, y, overlay::FitPixel(boardId_, w * 0.84f, small), 1, dim);
-  y += 12 * small;
-  overlay::Text(signedIn_ ? userName_ : std::string_view("Not signed in"), w * 0.5f, y, small, 1, dim);
+  // The board's title and its rows in the game's own face, as the platform's screen shows a game's board.
+  overlay::GameText(boardTitle_, w * 0.5f, y, overlay::FitGameText(boardTitle_, w * 0.84f, 7 * big), 1, gold);
+  y += 12 * big;
+  overlay::GameText(signedIn_ ? userName_ : std::string_view("Not signed in"), w * 0.5f, y, 9 * small, 1, dim);
   y += 20 * small;
 
   const float left = w * 0.08f, right = w * 0.92f, rowH = 12 * mid;
@@ -513,14 +510,11 @@ void LocalGameServices::Draw() const {
     const bool mine = signedIn_ && e.userId == userId_;
     if (mine) overlay::Panel({left - mid, y - mid * 2, right - left + 2 * mid, rowH}, Color(1, 1, 1, 0.12f));
     std::snprintf(rank, sizeof rank, "%d.", e.rank);
-    overlay::Text(rank, left, y, mid, 0, mine ? gold : ink);
-    overlay::Text(std::string_view(e.userName).substr(0, 16), left + 5 * 6 * mid, y, mid, 0, mine ? gold : ink);
-    overlay::Text(e.formattedValue, right, y, mid, 2, mine ? gold : ink);
+    overlay::GameText(rank, left, y - mid, 8 * mid, 0, mine ? gold : ink);
+    overlay::GameText(std::string_view(e.userName).substr(0, 16), left + 5 * 6 * mid, y - mid, 8 * mid, 0, mine ? gold : ink);
+    overlay::GameText(e.formattedValue, right, y - mid, 8 * mid, 2, mine ? gold : ink);
     y += rowH;
   }
 
-  overlay::Panel(c, Color(0, 0, 0, 0.55f));
-  overlay::Frame(c, std::max(1.f, c.height * 0.06f), ink);
-  const float px = overlay::FitPixel("Close \u2715", c.width * 0.9f, std::max(1.f, std::floor(c.height / 12)));
-  overlay::Text("Close \u2715", c.x + c.width * 0.5f, c.y + (c.height - 7 * px) * 0.5f, px, 1, ink);
+  overlay::CloseControl(c, "Close \u2715", true);
 }

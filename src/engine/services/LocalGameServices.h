@@ -121,6 +121,7 @@ private:
 
   bool boardOpen_ = false;
   std::string boardId_;
+  std::string boardTitle_;  // what the screen calls the board
   std::vector<ScoreEntry> boardRows_;
   std::string boardStatus_;
 };

@@ -1,12 +1,13 @@
 // A strip over the top of the screen while the preference store cannot be saved, with the reason, so
 // that the player knows progress is at risk before it is lost. It goes when a retry succeeds.
+#include "engine/services/SaveNotice.h"
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
 
-#include "app/Modules.h"
 #include "engine/Engine.h"
-#include "engine/services/OverlayDraw.h"
+#include "engine/overlay/OverlayDraw.h"
 #include "platform/Prefs.h"
 #include "platform/Screen.h"
 

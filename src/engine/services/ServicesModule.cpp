@@ -1,6 +1,6 @@
 #include <memory>
 
-#include "app/Modules.h"
+#include "engine/services/ServicesModule.h"
 #include "engine/DevHooks.h"
 #include "engine/Engine.h"
 #include "engine/ads/DemoAdNetwork.h"

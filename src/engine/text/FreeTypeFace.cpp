@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "platform/FontFace.h"
+#include "engine/text/FreeTypeFace.h"
 
 namespace {
 
@@ -83,7 +83,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<FontFace> FontFace::Open(const std::string& path, std::string& why) {
+std::unique_ptr<FontFace> OpenFreeTypeFace(const std::string& path, std::string& why) {
   std::FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) {
     why = "cannot open the file";

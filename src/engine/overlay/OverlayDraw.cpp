@@ -1,10 +1,12 @@
-#include "engine/services/OverlayDraw.h"
+#include "engine/overlay/OverlayDraw.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
 #include "engine/DrawList.h"
+#include "platform/Font.h"
+#include "platform/Screen.h"
 
 namespace overlay {
 namespace {
@@ -160,6 +162,44 @@ float Text(std::string_view s, float x, float y, float pixel, int align, Color c
     pen += 6 * pixel;
   }
   return w;
+}
+
+void GameText(std::string_view utf8, float x, float y, float size, int align, Color c) {
+  if (utf8.empty()) return;
+  const float span = 1e4f;  // wide enough for any line; the alignment places the text in it
+  const float left = align == 0 ? x : align == 1 ? x - span * 0.5f : x - span;
+  DrawCommand& d = DrawList::Get().Add();
+  d.type = DrawCommand::Text;
+  d.corners[0] = {left, y};
+  d.corners[1] = {left + span, y};
+  d.corners[2] = {left + span, y + size * 1.5f};
+  d.corners[3] = {left, y + size * 1.5f};
+  d.text.assign(utf8);
+  d.font = Font::Bold();
+  d.fontSize = size;
+  d.alignment = align;
+  d.bold = true;
+  d.color = c;
+}
+
+float FitGameText(std::string_view utf8, float maxWidth, float size) {
+  const Font* face = Font::Bold();
+  const float wide = face->Measure(utf8, size).x;
+  return wide > maxWidth && wide > 0 ? std::max(6.f, std::floor(size * maxWidth / wide)) : size;
+}
+
+Rect CloseControlRect() {
+  const float w = float(Screen::width());
+  const Rect safe = Screen::safeArea();
+  const float cw = std::max(w * 0.3f, 60.f), ch = std::max(w * 0.09f, 24.f), m = w * 0.03f;
+  return {safe.x + safe.width - cw - m, safe.y + m, cw, ch};
+}
+
+void CloseControl(Rect r, std::string_view label, bool active) {
+  Panel(r, active ? Color(0, 0, 0, 0.55f) : Color(0, 0, 0, 0.25f));
+  Frame(r, std::max(1.f, r.height * 0.06f), Color(1, 1, 1, active ? 1.f : 0.5f));
+  const float px = FitPixel(label, r.width * 0.9f, std::max(1.f, std::floor(r.height / 12)));
+  Text(label, r.x + r.width * 0.5f, r.y + (r.height - 7 * px) * 0.5f, px, 1, Color(1, 1, 1, active ? 1.f : 0.6f));
 }
 
 }  // namespace overlay

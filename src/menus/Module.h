@@ -1,0 +1,3 @@
+#pragma once
+/// The menu and intro screen classes registered with the reflection table.
+void RegisterMenuTypes();

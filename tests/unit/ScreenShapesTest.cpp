@@ -1,0 +1,193 @@
+// Every window shape: the portrait safe area sits wholly in the window, unstretched, and every button of
+// the menus, the intros, the HUD and its panels lies inside it with no text cut, at the window sizes
+// players use (portrait, landscape, full screen, a tall phone).
+#include <string>
+#include <vector>
+
+#include "EngineFixture.h"
+#include "bars/GUIBar.h"
+#include "engine/DrawList.h"
+#include "engine/gui/Draw2D.h"
+#include "engine/gui/GuiPass.h"
+#include "platform/GameObject.h"
+#include "platform/Messages.h"
+#include "platform/Screen.h"
+#include "platform/Ui.h"
+
+namespace {
+
+struct Size {
+  int w, h;
+};
+constexpr Size kSizes[] = {{576, 768}, {768, 1024}, {1280, 720}, {1920, 1080}, {2560, 1440}, {720, 1600}};
+
+/// A screen the player reaches: a scene, the frames until its layout settles, then what the player did.
+struct Step {
+  const char* what;
+  int scene;
+  int frames;
+  const char* component = nullptr;  // its object receives `message`, then `after` more frames run
+  const char* message = nullptr;
+  int after = 0;
+  bool endPanel = false;  // the run's own buttons are gone under it
+};
+const Step kSteps[] = {
+    {"menu", 1, 240},
+    {"menu settings", 1, 240, "NewMenuScript", "ShowSettings", 90},
+    {"menu exit", 1, 240, "NewMenuScript", "ExitGame", 90},
+    {"level 1 intro", 2, 120},
+    {"level 2 intro", 4, 120},
+    {"level 3 intro", 6, 120},
+    {"level 4 intro", 8, 120},
+    {"game complete", 10, 240},
+    {"level 1 HUD", 3, 240},
+    {"level 1 paused", 3, 125, "HUD", "PauseGame", 10},
+    {"level 1 crashed", 3, 125, "World", "EnvCrash", 120, true},
+    {"level 1 complete", 3, 125, "World", "Level2up", 300, true},
+    {"level 3 HUD", 7, 240},
+};
+
+bool Inside(const Rect& outer, const Rect& r, float slack = 1.f) {
+  return r.x >= outer.x - slack && r.y >= outer.y - slack && r.x + r.width <= outer.x + outer.width + slack &&
+         r.y + r.height <= outer.y + outer.height + slack;
+}
+
+std::string Describe(const Rect& r) {
+  return "(" + std::to_string(int(r.x)) + ", " + std::to_string(int(r.y)) + ", " + std::to_string(int(r.width)) +
+         " x " + std::to_string(int(r.height)) + ")";
+}
+
+Rect Bounds(const Vector2 c[4]) {
+  Vector2 lo = c[0], hi = c[0];
+  for (int i = 1; i < 4; ++i) lo = glm::min(lo, c[i]), hi = glm::max(hi, c[i]);
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+bool Shown(const GameObject& go) {
+  const Vector3 s = go.transform().lossyScale();
+  return go.activeInHierarchy() && std::fabs(s.x) > 1e-4f && std::fabs(s.y) > 1e-4f;
+}
+
+}  // namespace
+
+class ScreenShapesTest : public EngineTest {
+protected:
+  void TearDown() override {
+    Screen::SetSize(768, 1024);
+    EngineTest::TearDown();
+  }
+
+  GameObject* WithComponent(std::string_view type) {
+    for (const auto& o : scene().objects())
+      for (const auto& c : o->components())
+        if (o->alive() && c->type()->name == type) return o.get();
+    return nullptr;
+  }
+
+  /// The retained UI's buttons the player can press now, with their screen rectangles.
+  std::vector<std::pair<std::string, Rect>> RetainedButtons() {
+    std::vector<std::pair<std::string, Rect>> out;
+    for (const auto& o : scene().objects()) {
+      GameObject& go = *o;
+      const Button* b = go.GetComponent<Button>();
+      const RectTransform* rt = go.GetComponent<RectTransform>();
+      if (!go.alive() || !b || !rt || !b->isActiveAndEnabled() || !b->interactable || !Shown(go)) continue;
+      Vector2 c[4];
+      rt->GetScreenCorners(c);
+      out.emplace_back(go.name, Bounds(c));
+    }
+    return out;
+  }
+
+  /// The HUD's gradient bar sits in the middle of the screen's width, inside it.
+  void ExpectGradientBarCentred(const Rect& screen, const std::string& where) {
+    const GameObject* go = WithComponent("GUIBar");
+    const GUIBar* bar = go ? go->GetComponent<GUIBar>() : nullptr;
+    if (!bar || !bar->isActiveAndEnabled() || !bar->Foreground) return;
+    const DrawList& list = DrawList::Get();
+    for (size_t i = 0; i < list.size(); ++i) {
+      const Rect r = Bounds(list[i].corners);
+      // The meters share the frame picture, standing upright; the bar lies along the top.
+      if (list[i].texture != bar->Foreground || r.width < r.height) continue;
+      EXPECT_TRUE(Inside(screen, r)) << where << ": gradient bar at " << Describe(r);
+      EXPECT_NEAR(r.x + r.width * 0.5f, screen.width * 0.5f, 2) << where << ": gradient bar at " << Describe(r);
+      return;
+    }
+  }
+
+  /// Every glyph drawn lies on the screen and inside its own clip (no text is cut).
+  void ExpectNoTextCut(const Rect& screen, const std::string& where) {
+    std::vector<GlyphQuad> glyphs;
+    const DrawList& list = DrawList::Get();
+    for (size_t i = 0; i < list.size(); ++i) {
+      const DrawCommand& c = list[i];
+      if (c.type != DrawCommand::Text || !c.font || c.text.empty() || c.color.a < 0.05f) continue;
+      LayoutText(c, glyphs);
+      for (const GlyphQuad& g : glyphs) {
+        const Rect r = Bounds(g.corners);
+        if (!Inside(screen, r, 2) || !Inside(c.clip, r, 2)) {
+          ADD_FAILURE() << where << ": text \"" << c.text << "\" cut at " << Describe(r);
+          break;
+        }
+      }
+    }
+  }
+};
+
+TEST_F(ScreenShapesTest, SafeAreaIsPortraitWhollyInsideAndCentred) {
+  const Size sizes[] = {{1, 1}, {2, 1}, {1, 300}, {576, 768}, {1920, 1080}, {720, 1600}, {500, 1600}, {3840, 2160}};
+  for (const Size s : sizes) {
+    Screen::SetSize(s.w, s.h);
+    const Rect safe = Screen::safeRectInWindow();
+    const std::string at = std::to_string(s.w) + "x" + std::to_string(s.h);
+    EXPECT_TRUE(Inside(Rect(0, 0, float(s.w), float(s.h)), safe, 0)) << at << " " << Describe(safe);
+    EXPECT_GE(safe.width, 1) << at;
+    EXPECT_GE(safe.height, 1) << at;
+    // One of the two sides fills the window; the bands are equal to a pixel.
+    EXPECT_TRUE(safe.width == float(s.w) || safe.height == float(s.h)) << at;
+    EXPECT_LE(std::fabs(float(s.w) - safe.width - 2 * safe.x), 1) << at;
+    EXPECT_LE(std::fabs(float(s.h) - safe.height - 2 * safe.y), 1) << at;
+    EXPECT_EQ(Screen::width(), int(safe.width)) << at;
+    if (s.w >= 100 && s.h >= 100) {
+      const float aspect = safe.width / safe.height;
+      EXPECT_LE(aspect, Screen::kWidestAspect + 0.01f) << at;
+      EXPECT_GE(aspect, Screen::kNarrowestAspect - 0.01f) << at;
+    }
+    // A window point maps into the safe area's own pixels.
+    const Vector2 centre = Screen::WindowToScreenPoint({float(s.w) * 0.5f, float(s.h) * 0.5f});
+    EXPECT_NEAR(centre.x, safe.width * 0.5f, 1) << at;
+    EXPECT_NEAR(centre.y, safe.height * 0.5f, 1) << at;
+  }
+}
+
+TEST_F(ScreenShapesTest, EveryButtonInsideTheSafeAreaAtEverySize) {
+  for (const Size s : kSizes) {
+    Screen::SetSize(s.w, s.h);
+    const Rect screen(0, 0, float(Screen::width()), float(Screen::height()));
+    for (const Step& step : kSteps) {
+      const std::string where = std::string(step.what) + " at " + std::to_string(s.w) + "x" + std::to_string(s.h);
+      ASSERT_TRUE(engine->LoadNow(step.scene)) << engine->lastError();
+      Frames(step.frames);
+      if (step.component) {
+        GameObject* target = WithComponent(step.component);
+        ASSERT_NE(target, nullptr) << where;
+        ASSERT_GT(SendMessage(target, step.message), 0) << where;
+        Frames(step.after);
+      }
+      ASSERT_EQ(scene().index, step.scene) << where;
+      const auto retained = RetainedButtons();
+      // The menu shows a standard 320 x 50 banner along the bottom: no button may hide under it.
+      const float bannerTop = step.scene == 1 ? screen.height - 50.f * screen.width / 360.f : screen.height;
+      for (const auto& [name, r] : retained) {
+        EXPECT_FALSE(step.endPanel && (name == "PauseButton" || name == "SoundButton")) << where << ": " << name << " shows";
+        EXPECT_TRUE(Inside(screen, r)) << where << ": button " << name << " at " << Describe(r);
+        EXPECT_LE(r.y + r.height, bannerTop + 1) << where << ": button " << name << " under the banner";
+      }
+      for (const Rect& r : gui::buttonsDrawn())
+        EXPECT_TRUE(Inside(screen, r)) << where << ": GUI button at " << Describe(r);
+      EXPECT_FALSE(retained.empty() && gui::buttonsDrawn().empty()) << where << ": no button to press";
+      ExpectNoTextCut(screen, where);
+      ExpectGradientBarCentred(screen, where);
+    }
+  }
+}
