@@ -1,6 +1,7 @@
 #include "app/ScenarioRunner.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cfloat>
 #include <cmath>
@@ -456,9 +457,17 @@ struct Runner {
     }
     if (c == "back" && w.size() == 1) { Input::state().backDown = true; return Status::Ok; }
     if (c == "key" && w.size() == 3 && (w[1].text == "down" || w[1].text == "up")) {
-      const auto key = Input::KeyNamed(w[2].text);
-      if (!key) return Error("key down|up left|right|a|d|escape");
-      Input::SetKey(*key, w[1].text == "down");
+      const bool down = w[1].text == "down";
+      if (const auto key = Input::KeyNamed(w[2].text)) {
+        Input::SetKey(*key, down);
+        return Status::Ok;
+      }
+      // Any other key by the window's name ("J", "Space", "Left"): as the window passes it on, through the
+      // player's bindings and else the game's own keys; a key that means nothing does nothing.
+      if (Input::SetNamedKey(w[2].text, down)) return Status::Ok;
+      std::string lower(w[2].text);
+      for (char& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+      if (const auto key = Input::KeyNamed(lower)) Input::SetKey(*key, down);
       return Status::Ok;
     }
     if (c == "tap" && w.size() == 3) {

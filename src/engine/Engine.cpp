@@ -248,5 +248,6 @@ void Engine::Frame(float dt) {
   in.events.clear();
   in.typed.clear();
   in.erased = 0;
+  in.pauseDown = false;
 }
 

@@ -1,5 +1,6 @@
 #include "menus/ControlsScreen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -30,6 +31,23 @@ void SetPercent(IntKey key, float v) {
 void ControlsScreen::Start() {
   if (Panel) Panel->SetActive(false);
   if (HelpPanel) HelpPanel->SetActive(false);
+  if (!Prefs::Has(controls::kHelpSeen)) ShowHelp();  // the first start
+}
+
+void ControlsScreen::Update() {
+  if (!HelpPanel || !HelpPanel->activeSelf()) return;
+  if (helpJustShown_) {  // the tap that opened the help is not one that dismisses it
+    helpJustShown_ = false;
+    return;
+  }
+  // Any tap, any control the player works (a button under it, a gamepad's) or the back key dismisses the
+  // help; the back key goes no further back.
+  Input::State& in = Input::state();
+  const bool tapped = std::any_of(in.events.begin(), in.events.end(),
+                                  [](const Input::PointerEvent& e) { return e.type == Input::PointerEvent::Down; });
+  if (!tapped && !in.backDown && Button::clicks == clicksAtHelp_) return;
+  in.backDown = false;
+  CloseHelp();
 }
 
 void ControlsScreen::Show() {
@@ -94,8 +112,10 @@ void ControlsScreen::ToggleRumble() {
 }
 
 void ControlsScreen::ShowHelp() {
-  SetText(HelpText, ControlsHelpText(controls::SteerChoice()));
+  SetText(HelpText, ControlsHelpText(CurrentInput()));
   if (HelpPanel) HelpPanel->SetActive(true);
+  helpJustShown_ = true;
+  clicksAtHelp_ = Button::clicks;
 }
 
 void ControlsScreen::CloseHelp() {

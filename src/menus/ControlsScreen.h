@@ -1,7 +1,10 @@
 #pragma once
 /// The controls screen, opened from the menu's settings panel: steering sensitivity, tilt calibration,
 /// the steering input, the two volumes and rumble. Every choice is saved at once in the preference store
-/// (platform/Controls.h); the defaults are the game's original behaviour.
+/// (platform/Controls.h); the defaults are the game's original behaviour. On the first start the help shows
+/// the controls of the input in use; a tap anywhere or the back key dismisses it.
+#include <cstdint>
+
 #include "platform/Describe.h"
 
 class ControlsScreen : public Component {
@@ -11,6 +14,7 @@ public:
   Ref<GameObject> SensitivityValue, CalibrationStatus, SteerLabel, RumbleLabel, HelpText;
 
   void Start() override;
+  void Update() override;
 
   void Show();
   void Close();
@@ -28,4 +32,6 @@ public:
 
 private:
   void Refresh();
+  bool helpJustShown_ = false;
+  uint64_t clicksAtHelp_ = 0;
 };

@@ -1,5 +1,6 @@
 #include "menus/Module.h"
 #include "menus/ControlsScreen.h"
+#include "menus/KeysScreen.h"
 #include "menus/Layout.h"
 #include "menus/Legacy.h"
 #include "menus/LevelComplete.h"
@@ -14,6 +15,7 @@ void RegisterMenuTypes() {
   RegisterClass<LoaderScript>("LoaderScript");
   RegisterClass<NewMenuScript>("NewMenuScript");
   RegisterClass<ControlsScreen>("ControlsScreen");
+  RegisterClass<KeysScreen>("KeysScreen");
   RegisterClass<LocalBoardScreen>("LocalBoardScreen");
   RegisterClass<ModeCarousel>("ModeCarousel");
   RegisterClass<LevelIntro>("LevelIntro");

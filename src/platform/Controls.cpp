@@ -1,11 +1,18 @@
 #include "platform/Controls.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <iterator>
 
 namespace controls {
 namespace {
 constexpr Vector3 kUpright{0, -1, 0};
+
+constexpr StringKey kActionKeys[] = {kKeyLeft, kKeyRight, kKeyPause, kKeyBack};
+static_assert(std::size(kActionKeys) == size_t(Action::Count));
+
+StringKey KeyOf(Action a) { return kActionKeys[std::clamp(int(a), 0, int(Action::Count) - 1)]; }
 
 float Percent(IntKey k, float lo, float hi) {
   return std::clamp(float(Prefs::Get(k, 100)) / 100.f, lo, hi);
@@ -70,6 +77,37 @@ Vector3 Tune(Vector3 a, Vector3 neutral, float sensitivity) {
   }
   if (sensitivity != 1) a.x *= sensitivity;
   return a;
+}
+
+const char* ActionLabel(Action a) {
+  constexpr const char* kLabels[] = {"Steer left", "Steer right", "Pause", "Back"};
+  return kLabels[std::clamp(int(a), 0, int(Action::Count) - 1)];
+}
+
+bool SameKeyName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+std::string BoundKey(Action a) { return Prefs::Get(KeyOf(a)); }
+
+void BindKey(Action a, std::string_view name) {
+  if (name.empty()) return;
+  for (StringKey k : kActionKeys)
+    if (SameKeyName(Prefs::Get(k), name)) Prefs::Delete(k);
+  Prefs::Set(KeyOf(a), name);
+}
+
+void ResetKeys() {
+  for (StringKey k : kActionKeys) Prefs::Delete(k);
+}
+
+std::string KeysFor(Action a) {
+  const std::string bound = BoundKey(a);
+  if (!bound.empty()) return bound;
+  constexpr const char* kGameKeys[] = {"Left / A", "Right / D", "none", "Escape"};
+  return kGameKeys[std::clamp(int(a), 0, int(Action::Count) - 1)];
 }
 
 Steer SteerChoice() {

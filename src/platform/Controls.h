@@ -2,6 +2,7 @@
 /// The player's own choices of control and sound, kept in the preference store. A missing key means the
 /// game's original behaviour, so a player who never opens the settings screen plays exactly as before.
 #include <string>
+#include <string_view>
 
 #include "platform/Math.h"
 #include "platform/Prefs.h"
@@ -46,6 +47,22 @@ bool Calibrated();
 /// A tilt sensor's reading as the player tuned it: turned so that the neutral pose reads upright, and its
 /// sideways share scaled by the sensitivity. The identity while both are at their defaults.
 Vector3 Tune(Vector3 reading, Vector3 neutral, float sensitivity);
+
+/// What a key the player binds does. The game's own keys (Left/A, Right/D, Escape) keep working; a bound key
+/// adds to them, and takes over a game key it names.
+enum class Action : int { SteerLeft, SteerRight, Pause, Back, Count };
+/// "Steer left", "Steer right", "Pause", "Back".
+const char* ActionLabel(Action a);
+/// The key bound to the action, as the window names it; empty when the player bound none.
+std::string BoundKey(Action a);
+/// Key names compare without regard to case ("escape" is the window's "Escape").
+bool SameKeyName(std::string_view a, std::string_view b);
+/// Binds the key to the action, and unbinds it from any other (one key, one action).
+void BindKey(Action a, std::string_view name);
+/// Forgets every bound key.
+void ResetKeys();
+/// The keys that do the action, for the screens: the bound one, else the game's own ("Left / A").
+std::string KeysFor(Action a);
 
 Steer SteerChoice();
 void SetSteerChoice(Steer s);

@@ -42,9 +42,30 @@ bool backKeyDown() { return state().backDown; }
 void SetKey(Key key, bool down) {
   State& in = state();
   bool& held = in.keys[int(key)];
-  if (key == Key::Escape && down && !held) in.backDown = true;
+  if ((key == Key::Escape || key == Key::BoundBack) && down && !held) in.backDown = true;
   held = down;
 }
+
+bool SetNamedKey(std::string_view name, bool down) {
+  State& in = state();
+  if (name.empty() || in.textWanted) return false;  // a focused text field types the keys
+  if (in.capturingKey) {
+    if (!down) return true;
+    // Escape gives up the capture: the binding stays as it was.
+    in.capturedKey.assign(controls::SameKeyName(name, "Escape") ? "" : name);
+    in.capturingKey = false;
+    return true;
+  }
+  using controls::Action;
+  if (controls::SameKeyName(controls::BoundKey(Action::SteerLeft), name)) SetKey(Key::BoundLeft, down);
+  else if (controls::SameKeyName(controls::BoundKey(Action::SteerRight), name)) SetKey(Key::BoundRight, down);
+  else if (controls::SameKeyName(controls::BoundKey(Action::Back), name)) SetKey(Key::BoundBack, down);
+  else if (controls::SameKeyName(controls::BoundKey(Action::Pause), name)) in.pauseDown = in.pauseDown || down;
+  else return false;
+  return true;
+}
+
+bool pauseKeyDown() { return state().pauseDown; }
 
 std::optional<Key> KeyNamed(std::string_view name) {
   constexpr std::pair<std::string_view, Key> kNames[] = {
@@ -56,8 +77,8 @@ std::optional<Key> KeyNamed(std::string_view name) {
 
 void SteerFromDesktop(steer::Sources sources, float sensitivity) {
   State& in = state();
-  sources.left = in.keys[int(Key::Left)] || in.keys[int(Key::A)] || in.touchLeft;
-  sources.right = in.keys[int(Key::Right)] || in.keys[int(Key::D)] || in.touchRight;
+  sources.left = in.keys[int(Key::Left)] || in.keys[int(Key::A)] || in.keys[int(Key::BoundLeft)] || in.touchLeft;
+  sources.right = in.keys[int(Key::Right)] || in.keys[int(Key::D)] || in.keys[int(Key::BoundRight)] || in.touchRight;
   const float target = steer::Target(sources) * sensitivity * controls::Sensitivity();
   if (target == 0 && in.standIn.atRest()) return;
   const float x = in.standIn.Next(target);

@@ -308,6 +308,7 @@ bool SdlBackend::PollInput() {
         const SDL_Scancode code = e.key.keysym.scancode;
         const bool down = e.type == SDL_KEYDOWN;
         if (down && code == SDL_SCANCODE_BACKSPACE && in.textWanted) ++in.erased;
+        else if (Input::SetNamedKey(SDL_GetScancodeName(code), down)) break;
         else if (const auto key = MappedKey(code)) Input::SetKey(*key, down);
         else if (code == SDL_SCANCODE_AC_BACK && down) in.backDown = true;
         else if (down && (code == SDL_SCANCODE_F11 || (code == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT))))
@@ -367,6 +368,7 @@ bool SdlBackend::PollInput() {
 
 void SdlBackend::UpdateTilt() {
   Input::State& in = Input::state();
+  in.gamepad = controller_ != nullptr;
   const float k = sensitivity_;
   const controls::Steer choice = controls::SteerChoice();
   if (accelerometer_ && (choice == controls::Steer::Auto || choice == controls::Steer::Tilt)) {
