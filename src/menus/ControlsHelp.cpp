@@ -21,7 +21,7 @@ std::string ControlsHelpText(InputInUse input) {
   using controls::KeysFor;
   const std::string back = "Back: " + KeysFor(Action::Back) + ".";
   const std::string pause = controls::BoundKey(Action::Pause).empty() ? "" : " Pause: " + KeysFor(Action::Pause) + ".";
-  const std::string goal = "\nCollect coins; dodge traffic, road blocks and spikes.";
+  const std::string goal = " Collect coins; dodge traffic, road blocks and spikes.";
   switch (input) {
     case InputInUse::Tilt:
       return "Tilt the phone left or right to steer. Playing lying down? Calibrate in Controls." + goal;
