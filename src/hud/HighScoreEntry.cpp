@@ -13,7 +13,7 @@
 namespace {
 constexpr size_t kMaxNameBytes = 48;  // 16 characters of up to three bytes
 // The box and its buttons, in the 768 × 1024 reference canvas.
-constexpr Rect kBox{84, 190, 600, 420}, kField{134, 360, 500, 90}, kOk{134, 490, 230, 90}, kSkip{404, 490, 230, 90};
+constexpr Rect kBox{84, 180, 600, 440}, kField{144, 350, 480, 86}, kOk{144, 470, 220, 80}, kSkip{404, 470, 220, 80};
 
 Rect OnScreen(Rect r) {
   const float sx = float(Screen::width()) / 768.f, sy = float(Screen::height()) / 1024.f;
@@ -114,7 +114,7 @@ void HighScoreEntry::OnGUI() {
   box_.fontSize = text_.fontSize = int(34 * sy);
   fieldStyle_.fontSize = button_.fontSize = int(32 * sy);
   GUI::Box(OnScreen(kBox), "", box_);
-  GUI::Label(OnScreen({134, 220, 500, 130}), prompt_, text_);
+  GUI::Label(OnScreen({144, 220, 480, 120}), prompt_, text_);
   GUI::Box(OnScreen(kField), field_, fieldStyle_);
   // The presses are taken in Update; these only draw.
   const Color tint = GUI::backgroundColor;

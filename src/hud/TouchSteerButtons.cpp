@@ -1,5 +1,6 @@
 #include "hud/TouchSteerButtons.h"
 
+#include "hud/HUD.h"
 #include "platform/Controls.h"
 #include "platform/Input.h"
 #include "platform/Ui.h"
@@ -21,7 +22,8 @@ bool TouchSteerButtons::Held(GameObject* area, bool shown) {
 }
 
 void TouchSteerButtons::Update() {
-  const bool shown = controls::SteerChoice() == controls::Steer::Touch;
+  const HUD* hud = HUDObject ? HUDObject->GetComponent<HUD>() : nullptr;
+  const bool shown = controls::SteerChoice() == controls::Steer::Touch && !(hud && hud->RoadHalted());
   const bool left = Held(LeftArea, shown), right = Held(RightArea, shown);
   if (!shown && !steering_) return;
   Input::SetTouchSteer(left, right);
@@ -30,5 +32,7 @@ void TouchSteerButtons::Update() {
 
 void TouchSteerButtons::Reflect(TypeBuilder<TouchSteerButtons>& t) {
   using M = TouchSteerButtons;
-  t.field("LeftArea", &M::LeftArea).field("RightArea", &M::RightArea).field("idleAlpha", &M::idleAlpha).field("heldAlpha", &M::heldAlpha);
+  t.field("LeftArea", &M::LeftArea)
+      .field("RightArea", &M::RightArea)
+      .field("HUDObject", &M::HUDObject).field("idleAlpha", &M::idleAlpha).field("heldAlpha", &M::heldAlpha);
 }

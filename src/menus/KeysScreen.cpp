@@ -36,7 +36,7 @@ void KeysScreen::Capture(controls::Action a) {
   in.capturingKey = true;
   in.capturedKey.clear();
   capturing_ = int(a);
-  SetText(Status, std::string("Press the key for ") + controls::ActionLabel(a) + " (Escape: keep it)");
+  SetText(Status, "Now press the key (Escape cancels)");
   Refresh();
 }
 
