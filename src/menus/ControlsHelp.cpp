@@ -21,19 +21,17 @@ std::string ControlsHelpText(InputInUse input) {
   using controls::KeysFor;
   const std::string back = "Back: " + KeysFor(Action::Back) + ".";
   const std::string pause = controls::BoundKey(Action::Pause).empty() ? "" : " Pause: " + KeysFor(Action::Pause) + ".";
-  const std::string goal = " Collect coins; dodge traffic, road blocks and spikes.";
   switch (input) {
     case InputInUse::Tilt:
-      return "Tilt the phone left or right to steer. Playing lying down? Calibrate in Controls." + goal;
+      return "Tilt the phone left or right to steer. Playing lying down? Calibrate in Controls.";
     case InputInUse::Touch:
-      return "Hold the left or right button at the bottom corners of the screen to steer." + goal;
+      return "Hold the left or right button at the bottom of the screen to steer.";
     case InputInUse::Mouse:
-      return "Move the mouse left or right over the window to steer. " + back + pause + goal;
+      return "Move the mouse left or right over the window to steer. " + back + pause;
     case InputInUse::Gamepad:
-      return "Steer with the gamepad's left stick; its Back button pauses and goes back." + goal;
+      return "Steer with the gamepad's left stick; its Back button pauses and goes back.";
     case InputInUse::Keys:
       break;
   }
-  return "Steer left: " + KeysFor(Action::SteerLeft) + ". Steer right: " + KeysFor(Action::SteerRight) + ". " + back +
-         pause + goal;
+  return "Steer with " + KeysFor(Action::SteerLeft) + " and " + KeysFor(Action::SteerRight) + ". " + back + pause;
 }

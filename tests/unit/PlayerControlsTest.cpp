@@ -5,6 +5,7 @@
 
 #include "platform/Controls.h"
 #include "platform/Haptics.h"
+#include "platform/Input.h"
 #include "platform/Prefs.h"
 
 namespace {
@@ -87,5 +88,46 @@ TEST(PlayerControls, RumbleRequestsReachTheDeviceBoundedAndNotWhenTurnedOff) {
   ASSERT_EQ(played.size(), 2u);
   EXPECT_EQ(played[0], (std::pair<float, int>{0.5f, 100}));
   EXPECT_EQ(played[1], (std::pair<float, int>{1.f, 2000}));
+  Prefs::DeleteAll();
+}
+
+TEST(PlayerControls, NamedKeysGoThroughTheBindingsOneKeyOneAction) {
+  Prefs::DeleteAll();
+  Input::State& in = Input::state();
+  in = Input::State{};
+  // Nothing bound: the window maps the key as always.
+  EXPECT_FALSE(Input::SetNamedKey("J", true));
+  controls::BindKey(controls::Action::SteerLeft, "J");
+  controls::BindKey(controls::Action::Pause, "P");
+  EXPECT_TRUE(Input::SetNamedKey("j", true));  // names compare without case
+  EXPECT_TRUE(in.keys[int(Input::Key::BoundLeft)]);
+  EXPECT_TRUE(Input::SetNamedKey("J", false));
+  EXPECT_FALSE(in.keys[int(Input::Key::BoundLeft)]);
+  EXPECT_TRUE(Input::SetNamedKey("P", true));
+  EXPECT_TRUE(Input::pauseKeyDown());
+  // Bound again elsewhere, the key leaves its old action.
+  controls::BindKey(controls::Action::Back, "J");
+  EXPECT_TRUE(controls::BoundKey(controls::Action::SteerLeft).empty());
+  EXPECT_TRUE(Input::SetNamedKey("J", true));
+  EXPECT_TRUE(in.backDown);
+  // A focused text field types the keys.
+  in = Input::State{};
+  in.textWanted = true;
+  EXPECT_FALSE(Input::SetNamedKey("P", true));
+  EXPECT_FALSE(Input::pauseKeyDown());
+  // While the keys screen captures, the next key goes to it (its release is swallowed); Escape gives up.
+  in = Input::State{};
+  in.capturingKey = true;
+  EXPECT_TRUE(Input::SetNamedKey("Space", true));
+  EXPECT_FALSE(in.capturingKey);
+  EXPECT_EQ(in.capturedKey, "Space");
+  in.capturingKey = true;
+  EXPECT_TRUE(Input::SetNamedKey("Escape", true));
+  EXPECT_FALSE(in.capturingKey);
+  EXPECT_EQ(in.capturedKey, "");
+  EXPECT_FALSE(in.backDown);
+  controls::ResetKeys();
+  EXPECT_FALSE(Input::SetNamedKey("P", true));
+  in = Input::State{};
   Prefs::DeleteAll();
 }
