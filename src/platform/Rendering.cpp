@@ -140,8 +140,13 @@ Matrix4 Camera::projectionMatrix() const {
     const float h = orthographicSize, w = h * aspect();
     return glm::ortho(-w, w, -h, h, n, f);
   }
-  const float fov = math::Clamp(fieldOfView, 0.01f, 179.f) * math::kDegToRad;
-  return glm::perspective(fov, aspect(), n, f);
+  float fov = math::Clamp(fieldOfView, 0.01f, 179.f) * math::kDegToRad;
+  // The scenes are framed for a 3:4 portrait screen: a taller one (a phone) keeps that width of view and
+  // sees more above and below, rather than losing the road's edges and the car on them.
+  const float a = aspect();
+  if (a < Screen::kWidestAspect)
+    fov = std::min(2.f * std::atan(std::tan(fov * 0.5f) * Screen::kWidestAspect / a), 179.f * math::kDegToRad);
+  return glm::perspective(fov, a, n, f);
 }
 
 Matrix4 Camera::worldToCameraMatrix() const {

@@ -75,6 +75,19 @@ TEST_F(CameraTest, FieldOfViewIsVerticalAndTheWidthFollowsTheScreen) {
   ExpectNear(cam->WorldToViewportPoint({0, 5, 3}), {0.5f, 1, 3}, 1e-4f, "orthographic top");
 }
 
+TEST_F(CameraTest, ATallerScreenThanThreeByFourKeepsTheWidthOfView) {
+  cam->transform().setEulerAngles({0, 0, 0});
+  cam->transform().setPosition({0, 0, 0});
+  cam->fieldOfView = 60;
+  const float d = 10, halfWidth = d * std::tan(30 * math::kDegToRad) * 0.75f;
+  for (auto [w, h] : {std::pair{768, 1024}, {720, 1600}, {480, 1000}}) {
+    Screen::SetSize(w, h);
+    EXPECT_NEAR(cam->WorldToViewportPoint({halfWidth, 0, d}).x, 1.f, 1e-4f) << w << "x" << h;
+  }
+  Screen::SetSize(720, 1600);  // the height of view grows instead
+  EXPECT_NEAR(cam->WorldToViewportPoint({0, d * std::tan(30 * math::kDegToRad), d}).y, 0.5f + 0.5f * 0.45f / 0.75f, 1e-4f);
+}
+
 TEST_F(CameraTest, RaysStartAtTheNearPlaneAndPassThroughTheScreenPoint) {
   const Ray centre = cam->ScreenPointToRay({384, 512, 0});
   ExpectNear(centre.direction, cam->transform().forward(), 1e-4f, "centre ray");
