@@ -84,6 +84,7 @@ void World::ClearObstacles() {
 Routine World::EnvCrash() {
   if (isCrashedWithObstacle) co_return;
   isCrashedWithObstacle = true;
+  Haptics::Rumble(1.f, 350);
   ShowMeters(false);
   Log::Write("Crashed 2" + gameObject().name);
   if (sceneIndex_ == scene::kAutoMode) SetAnimators(Hero, false);
