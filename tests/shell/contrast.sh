@@ -47,6 +47,8 @@ set World.CrashCount 2
 send @World Levelup
 until HUD.GameOver == true max 200
 frames 80
+call HighScoreEntry.Skip
+frames 2
 screenshot $1/levelup.png
 SCN
 }

@@ -9,9 +9,11 @@
 #include "engine/DrawList.h"
 #include "engine/gui/Draw2D.h"
 #include "engine/gui/GuiPass.h"
+#include "platform/Controls.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Messages.h"
+#include "platform/Prefs.h"
 #include "platform/Screen.h"
 #include "platform/Settings.h"
 #include "platform/Ui.h"
@@ -200,7 +202,9 @@ TEST_F(ScreenShapesTest, TheMenuBannerDimsWithTheDialogsAtEveryShape) {
   for (const Size s : {Size{1920, 1080}, Size{720, 1600}, Size{768, 1024}}) {
     const std::string at = std::to_string(s.w) + "x" + std::to_string(s.h);
     Screen::SetSize(s.w, s.h);
-    for (const std::string dialog : {"", "settings", "exit"}) {
+    for (const std::string dialog : {"", "settings", "exit", "first-run help"}) {
+      if (dialog == "first-run help") Prefs::Delete(controls::kHelpSeen);
+      else Prefs::Set(controls::kHelpSeen, 1);
       ASSERT_TRUE(engine->LoadNow(1)) << engine->lastError();
       Frames(240);
       if (dialog == "settings") ASSERT_GT(SendMessage(WithComponent("NewMenuScript"), "ShowSettings"), 0);
