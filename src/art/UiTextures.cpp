@@ -190,32 +190,45 @@ std::unique_ptr<Texture> Banner(Color base, const char* word) {
   return c.ToTexture();
 }
 
-std::unique_ptr<Texture> MeterFrame() {
-  Canvas c(512, 64);
-  // A dark rim around a clear window; the fill is drawn beneath it.
-  c.Fill(0, 0, 512, 64, [](float x, float y) {
+/// A dark rim around a clear window; the fill is drawn beneath it. The top bar lies along its frame; the side
+/// meters stand in an upright one, so that their rim stays thin rather than stretched across the window.
+std::unique_ptr<Texture> MeterFrame(bool upright) {
+  const float w = upright ? 64 : 512, h = upright ? 512 : 64;
+  Canvas c{int(w), int(h)};
+  // The shapes are laid out lying down; upright, a pixel's x and y swap roles.
+  auto lying = [upright](auto shape) { return [=](float x, float y) { return upright ? shape(y, x) : shape(x, y); }; };
+  c.Fill(0, 0, w, h, lying([](float x, float y) {
     const float outer = sdf::RoundBox(x, y, 256, 32, 250, 28, 28), inner = sdf::RoundBox(x, y, 256, 32, 238, 17, 17);
     return std::max(outer, -inner);
-  }, Shade::Vertical(Hex(0x5A4030), Hex(0x2B1B12), 4, 60));
-  c.Fill(0, 0, 512, 64, [](float x, float y) { return std::fabs(sdf::RoundBox(x, y, 256, 32, 244, 22, 22)) - 1.5f; },
+  }), Shade::Vertical(Hex(0x5A4030), Hex(0x2B1B12), 4, h - 4));
+  c.Fill(0, 0, w, h, lying([](float x, float y) { return std::fabs(sdf::RoundBox(x, y, 256, 32, 244, 22, 22)) - 1.5f; }),
          Shade::Solid(Hex(0xFFFFFF, 0.5f)));
-  c.Fill(30, 16, 482, 26, [](float x, float y) { return sdf::RoundBox(x, y, 256, 21, 220, 4, 4); }, Shade::Solid(Hex(0xFFFFFF, 0.28f)));
+  const float gx0 = 30, gy0 = 16, gx1 = 482, gy1 = 26;  // the glint along the glass, lying down
+  c.Fill(upright ? gy0 : gx0, upright ? gx0 : gy0, upright ? gy1 : gx1, upright ? gx1 : gy1,
+         lying([](float x, float y) { return sdf::RoundBox(x, y, 256, 21, 220, 4, 4); }), Shade::Solid(Hex(0xFFFFFF, 0.28f)));
   return c.ToTexture();
 }
 
-std::unique_ptr<Texture> MeterFill(Color a, Color b) {
-  Canvas c(512, 64);
-  c.Fill(0, 0, 512, 64, [](float x, float y) { return sdf::RoundBox(x, y, 256, 32, 246, 24, 24); },
-         Shade::Vertical(Mix(a, Color::White(), 0.3f), Mul(a, 0.85f), 8, 56));
+/// A meter's fill, lying along the top bar or standing upright in a side meter (so that a little fill at
+/// its start shows, rather than the squeezed edge of a lying picture).
+std::unique_ptr<Texture> MeterFill(Color a, Color b, bool upright) {
+  const float w = upright ? 64 : 512, h = upright ? 512 : 64;
+  Canvas c{int(w), int(h)};
+  auto lying = [upright](auto shape) { return [=](float x, float y) { return upright ? shape(y, x) : shape(x, y); }; };
+  auto box = [](float x, float y) { return sdf::RoundBox(x, y, 256, 32, 246, 24, 24); };
+  c.Fill(0, 0, w, h, lying(box), upright ? Shade::Vertical(Mix(a, Color::White(), 0.3f), Mul(a, 0.85f), 10, 502)
+                                         : Shade::Vertical(Mix(a, Color::White(), 0.3f), Mul(a, 0.85f), 8, 56));
   // Candy stripes and a glossy top.
   for (int i = -2; i < 22; ++i) {
     const float x = i * 28.f;
     const float p[8] = {x, 60, x + 14, 60, x + 34, 4, x + 20, 4};
-    c.Fill(x - 2, 4, x + 36, 60, [&](float px, float py) {
-      return std::max(sdf::Polygon(px, py, p, 4), sdf::RoundBox(px, py, 256, 32, 246, 24, 24));
-    }, Shade::Solid(Alpha(b, 0.45f)));
+    auto stripe = [&](float px, float py) { return std::max(sdf::Polygon(px, py, p, 4), box(px, py)); };
+    if (upright) c.Fill(4, x - 2, 60, x + 36, lying(stripe), Shade::Solid(Alpha(b, 0.45f)));
+    else c.Fill(x - 2, 4, x + 36, 60, stripe, Shade::Solid(Alpha(b, 0.45f)));
   }
-  c.Fill(20, 10, 492, 24, [](float x, float y) { return sdf::RoundBox(x, y, 256, 17, 228, 6, 6); }, Shade::Solid(Hex(0xFFFFFF, 0.4f)));
+  auto gloss = [](float x, float y) { return sdf::RoundBox(x, y, 256, 17, 228, 6, 6); };
+  if (upright) c.Fill(10, 20, 24, 492, lying(gloss), Shade::Solid(Hex(0xFFFFFF, 0.4f)));
+  else c.Fill(20, 10, 492, 24, gloss, Shade::Solid(Hex(0xFFFFFF, 0.4f)));
   return c.ToTexture();
 }
 
@@ -273,11 +286,17 @@ void AddUi(Entries& out) {
   AddTexture(out, "ui_banner_leveldown", [] { return Banner(kPurple, "LEVEL DOWN"); });
   AddTexture(out, "ui_wanted_lit", [] { return Icon([](Canvas& c, float x, float y, float s) { StarBadge(c, x, y, s, true); }); });
   AddTexture(out, "ui_wanted_unlit", [] { return Icon([](Canvas& c, float x, float y, float s) { StarBadge(c, x, y, s, false); }); });
-  AddTexture(out, "ui_meter_frame", [] { return MeterFrame(); });
-  AddTexture(out, "ui_meter_fill_coin", [] { return MeterFill(kYellow, Hex(0xFF8A1C)); });
-  AddTexture(out, "ui_meter_fill_vote", [] { return MeterFill(Hex(0x2F8FEA), Hex(0xFFFFFF)); });
-  AddTexture(out, "ui_meter_fill_fuel", [] { return MeterFill(kRed, Hex(0xFFD21A)); });
-  AddTexture(out, "ui_meter_fill_distance", [] { return MeterFill(kTeal, Hex(0xFFFFFF)); });
+  AddTexture(out, "ui_meter_frame", [] { return MeterFrame(false); });
+  AddTexture(out, "ui_meter_frame_upright", [] { return MeterFrame(true); });
+  struct Fill {
+    const char* name;
+    Color a, b;
+  };
+  for (const Fill f : {Fill{"coin", kYellow, Hex(0xFF8A1C)}, Fill{"vote", Hex(0x2F8FEA), Hex(0xFFFFFF)},
+                       Fill{"fuel", kRed, Hex(0xFFD21A)}, Fill{"distance", kTeal, Hex(0xFFFFFF)}}) {
+    AddTexture(out, std::string("ui_meter_fill_") + f.name, [f] { return MeterFill(f.a, f.b, false); });
+    AddTexture(out, std::string("ui_meter_fill_") + f.name + "_upright", [f] { return MeterFill(f.a, f.b, true); });
+  }
   AddTexture(out, "ui_icon_coin", [] { return Icon(CoinIcon); });
   AddTexture(out, "ui_icon_vote", [] { return Icon(VoteIcon); });
   AddTexture(out, "ui_icon_fuel", [] { return Icon(FuelIcon); });

@@ -150,6 +150,7 @@ void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
       .field("loop", &AudioSource::loop)
       .field("playOnAwake", &AudioSource::playOnAwake)
       .field("mute", &AudioSource::mute)
+      .field("spatialBlend", &AudioSource::spatialBlend)
       .readonly<bool>("isPlaying", [](const AudioSource& s) { return s.isPlaying(); })
       .property<float>("time", [](const AudioSource& s) { return s.time(); },
                        [](AudioSource& s, float v) { s.setTime(v); })

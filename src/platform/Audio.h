@@ -47,6 +47,9 @@ public:
   bool playOnAwake = false;
   /// Silences the source; its clock keeps running.
   bool mute = false;
+  /// How far a source seen on the road is placed left or right by where it is, 0 (the middle) … 1 (fully):
+  /// the player's own vehicle, which the camera follows, sounds near the middle.
+  float spatialBlend = 1;
 
   /// Playing and not paused (a one-shot still sounding counts).
   bool isPlaying() const;

@@ -6,6 +6,7 @@
 
 #include "platform/Controls.h"
 #include "platform/Screen.h"
+#include "platform/Time.h"
 
 namespace Input {
 State& state() {
@@ -81,9 +82,17 @@ void SteerFromDesktop(steer::Sources sources, float sensitivity) {
   sources.right = in.keys[int(Key::Right)] || in.keys[int(Key::D)] || in.keys[int(Key::BoundRight)] || in.touchRight;
   const float target = steer::Target(sources) * sensitivity * controls::Sensitivity();
   if (target == 0 && in.standIn.atRest()) return;
-  const float x = in.standIn.Next(target);
+  // The frame to come is timed after this call: the last frame's length stands in for it.
+  const float dt = Time::deltaTime() > 0 ? Time::deltaTime() : 1.f / 60.f;
+  const float x = in.standIn.Next(target, dt);
   in.acceleration = {x, -std::sqrt(std::max(0.f, 1 - x * x)), 0};
   in.sensorTilt = false;
+  in.standInReading = in.acceleration;
+}
+
+bool TiltFromStandIn() {
+  const State& in = state();
+  return in.standInReading && *in.standInReading == in.acceleration;
 }
 
 Vector3 mousePosition() {

@@ -40,6 +40,7 @@ struct State {
   bool pauseDown = false;   ///< the player's pause key went down this frame
   bool capturingKey = false;  ///< the controls screen waits for a key to bind
   std::string capturedKey;    ///< the name of the key pressed while capturing
+  std::optional<Vector3> standInReading;  ///< what the stand-in last wrote into `acceleration`
 };
 State& state();
 
@@ -59,6 +60,8 @@ std::optional<Key> KeyNamed(std::string_view name);
 /// the autopilot).
 void SteerFromDesktop(steer::Sources sources, float sensitivity = 1);
 
+/// The reading is the desktop stand-in's, eased already (no sensor, console or autopilot wrote it since).
+bool TiltFromStandIn();
 /// A tilt sensor's reading of this frame (the player's tuning applies to it).
 void SetSensorReading(Vector3 reading);
 /// The on-screen steering buttons held this frame; they steer through the stand-in as the keys do.

@@ -2,11 +2,10 @@
 /// The tilt stand-in of a machine without a tilt sensor: the keys, a gamepad stick or the mouse steer through
 /// the same sideways reading a phone's accelerometer gives, eased as a wrist would tilt.
 ///
-/// The player's controller smooths its per-frame tilt step toward a changed step and keeps the last smoothed
-/// step in force while the step holds within its threshold (a phone held still keeps drifting). So the
-/// stand-in never lets the reading creep: every frame it either holds the reading exactly, or moves it by
-/// a step well above that threshold, and it picks each step so that the controller's smoothing lands on the
-/// eased value. When the input returns to centre the smoothed step reaches exactly 0 and the car rests.
+/// The player's controller takes the stand-in's reading as it is (a phone's reading goes through its own
+/// smoothing, which keeps the last step in force while the reading holds still: a phone held still keeps
+/// drifting). So the stand-in eases the reading itself, at the same pace whatever the frame rate, and lands
+/// exactly on 0 when the input returns to centre: the car then rests, also after a pause or a new scene.
 namespace steer {
 
 /// What the desktop inputs say this frame.
@@ -21,19 +20,16 @@ struct Sources {
 /// The stick and the mouse have a dead zone around centre, so a centred input asks for exactly 0.
 float Target(const Sources& s);
 
-/// Eases the sideways reading toward a target, as described above.
+/// Eases the sideways reading toward a target.
 class Easing {
 public:
-  /// This frame's reading, −1 … 1, on the way to `target`.
-  float Next(float target);
-  /// The reading rests at 0 and the controller's smoothing with it.
-  bool atRest() const { return smoothed_ == 0 && reading_ == 0; }
+  /// This frame's reading, −1 … 1, on the way to `target`, `dt` seconds after the last one.
+  float Next(float target, float dt);
+  bool atRest() const { return reading_ == 0; }
   float reading() const { return reading_; }
 
 private:
-  float smoothed_ = 0;  // what the controller's smoothed step is, in reading units
   float reading_ = 0;
-  float lastMove_ = 0;  // last frame's change of `smoothed_`
 };
 
 }  // namespace steer

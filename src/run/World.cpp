@@ -82,7 +82,7 @@ void World::Start() {
   for (const auto& s : Spikes)
     if (s) spikeHomes_.push_back(s.handle());
 
-  if (ConvoyIndicator) ConvoyIndicator->transform().setPositionY(10);
+  RaiseConvoyIndicator(10);
   ChangeState(STATE_CARS);
   PoliceChaseStarted = false;
   Prefs::Set(keys::FirstCrash, "true");

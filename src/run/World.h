@@ -178,6 +178,7 @@ private:
   void ClearObstacles();
   void Push(GameObject* vehicle, float strength);
   void ShowMeters(bool show);
+  void RaiseConvoyIndicator(float y);
   void ChaseHintCheck(const char* key);
   void HintStep();
   void MoveScenery();

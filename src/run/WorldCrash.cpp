@@ -46,7 +46,7 @@ void World::CarCrash(GameObject* car) {
     crash->volume = 3;
     crash->Play();
   }
-  if (ConvoyIndicator) ConvoyIndicator->transform().setPositionY(10);
+  RaiseConvoyIndicator(10);
   ConvoyReady = false;
   if (AudioSource* siren = ChildSound(PoliceChaseObject, "SirenSound")) {
     siren->volume = 0.05f;

@@ -48,11 +48,16 @@ void World::ReadyConvoyRandom() {
   }
   ConvoyReady = true;
   if (ConvoyIndicator) {
-    Vector3 p = ConvoyIndicator->transform().position();
-    p.y = 1;
-    p.x = Random::Range(0, 1) == 0 ? -1.f : 1.f;
-    ConvoyIndicator->transform().setPosition(p);
+    RaiseConvoyIndicator(1);
+    ConvoyIndicator->transform().setPositionX(Random::Range(0, 1) == 0 ? -1.f : 1.f);
   }
+}
+
+// At 10 the marker is out of sight; it stops drawing there too, as a tall screen's camera sees that high.
+void World::RaiseConvoyIndicator(float y) {
+  if (!ConvoyIndicator) return;
+  ConvoyIndicator->transform().setPositionY(y);
+  if (Renderer* marker = ConvoyIndicator->GetComponent<Renderer>()) marker->enabled = y < 10;
 }
 
 // ---- traffic, obstacles, convoy ----
@@ -168,7 +173,7 @@ void World::MoveRemainingObstacle() {
 void World::ReleaseConvoy() {
   float side = 1;
   if (ConvoyIndicator) {
-    ConvoyIndicator->transform().setPositionY(10);
+    RaiseConvoyIndicator(10);
     side = ConvoyIndicator->transform().position().x;
   }
   struct Start {

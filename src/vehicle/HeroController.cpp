@@ -36,7 +36,9 @@ void HeroBase::ParkSpark(GameObject* spark) {
 
 void HeroBase::TiltSteps() {
   tiltDir.x = steering::TiltStep(Input::acceleration(), tiltResponse, Time::deltaTime());
-  if (steering::Smooth(tiltDir.x, tiltLastX, smoothedTilt)) {
+  const bool steady = Input::TiltFromStandIn() ? steering::Follow(tiltDir.x, tiltLastX, smoothedTilt)
+                                                   : steering::Smooth(tiltDir.x, tiltLastX, smoothedTilt);
+  if (steady) {
     Prefs::Set(keys::MovementCount, movementtime);
     movementtime = 0;
   }

@@ -27,6 +27,13 @@ inline bool Smooth(float step, float tiltLastX, float& smoothedTilt) {
   return true;
 }
 
+/// The desktop stand-in's step, eased already, steers as it is (so the car rests when it returns to 0);
+/// true when it held steady within 0.001, as for Smooth.
+inline bool Follow(float step, float tiltLastX, float& smoothedTilt) {
+  smoothedTilt = step;
+  return std::fabs(tiltLastX - step) <= 0.001f;
+}
+
 /// Driven: the look target is held inside the limits and the vehicle closes 30 % of the gap.
 inline float DrivenX(float x, float& lookX, float left, float right) {
   lookX = math::Clamp(lookX, left, right);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The mix a player hears, recorded from the mixer through SDL's disk driver over 30 s of level 1 driven by
 # the autopilot: a level comfortable for an hour (RMS −24 … −14 dBFS), peaks held under −1 dBFS by the
-# limiter, no DC offset, and left and right apart (sounds are placed where they happen on the road).
+# limiter, no DC offset, no clicks (where a clip starts, stops or loops) and left and right apart (sounds
+# are placed where they happen on the road).
 set -u
 exe=$1
 dir=$2
@@ -46,6 +47,19 @@ for name, (level, peak, mean) in figures.items():
     if not -24 <= level <= -14: problems.append(f'{name} RMS {level:.1f} dBFS is outside -24 … -14')
     if peak > -1: problems.append(f'{name} peaks at {peak:.2f} dBFS, above -1')
     if abs(mean) >= 0.002: problems.append(f'{name} has a DC offset of {mean:+.4f}')
+# A click is a jump between two samples far sharper than any in the 10 ms around it: the largest jump of
+# each 5 ms block against its four neighbours', over the whole recording (clips start from its first block).
+def worst_click(x, block=240):
+    jumps = [max(abs(x[i] - x[i - 1]) for i in range(b + 1, b + block + 1)) for b in range(0, len(x) - block - 1, block)]
+    worst = (0, 0)
+    for i in range(2, len(jumps) - 2):
+        if jumps[i] > 0.02:
+            worst = max(worst, (jumps[i] / max(max(jumps[i - 2:i] + jumps[i + 1:i + 3]), 1e-4), i * block / rate))
+    return worst
+for name, x in (('left', samples[0::2]), ('right', samples[1::2])):
+    ratio, at = worst_click(x)
+    print(f'{name}: sharpest lone jump {ratio:.1f} x its surroundings (at {at:.2f} s)')
+    if ratio > 4: problems.append(f'{name} clicks at {at:.2f} s ({ratio:.1f} x the jumps around it)')
 print(f'left and right apart: {apart:.3f} (difference over sum)')
 if apart < 0.05: problems.append('left and right are (nearly) the same: nothing is placed to a side')
 if problems:

@@ -15,6 +15,7 @@
 #include "engine/audio/Mixer.h"
 #include "platform/Assets.h"
 #include "platform/Audio.h"
+#include "platform/Rendering.h"
 
 namespace {
 /// What the master bus makes of a centred voice's sample (constant-power centre, master gain).
@@ -290,6 +291,32 @@ TEST_F(AudioTest, VoicesCarryVolumeTimesListenerWithinRange) {
   }
 }
 
+TEST_F(AudioTest, TheRoadPlacesItsSoundsLeftOrRightAndThePlayersOwnCarNearTheMiddle) {
+  ASSERT_TRUE(engine->LoadNow("AutoMode")) << engine->lastError();
+  AudioListener::setVolume(1);
+  Frames(200);  // the engine runs
+  GameObject* hero = FindObject("Hero");
+  ASSERT_NE(hero, nullptr);
+  // A car on the far right of the road, and the player's own car on the far left.
+  const AudioClip clip = Flat(1.f);
+  AudioSource* car = Source(&clip, true, "Car");
+  go->AddComponent<MeshRenderer>();
+  go->transform().setPosition({1.6f, 0, 5});
+  car->Play();
+  hero->transform().setPositionX(-1.6f);
+  audio::Voice v[audio::Mixer::kMaxVoices];
+  const int n = audio::AudioSystem::Collect(v, audio::Mixer::kMaxVoices);
+  const audio::Voice *mine = nullptr, *theirs = nullptr;
+  for (int i = 0; i < n; ++i) {
+    if (v[i].key >> 32 == hero->GetComponent<AudioSource>()->uid()) mine = &v[i];
+    if (v[i].key >> 32 == car->uid()) theirs = &v[i];
+  }
+  ASSERT_TRUE(mine && theirs);
+  EXPECT_GT(theirs->pan, 0.25f);
+  EXPECT_LT(mine->pan, 0);
+  EXPECT_GT(mine->pan, -0.1f) << "the player's own engine is pulled to one side";
+}
+
 // The mixer on its own, as the device callback drives it, at a rate that makes samples easy to follow.
 class MixerTest : public ::testing::Test {
 protected:
@@ -358,6 +385,20 @@ TEST_F(MixerTest, AnEndedOneShotStaysSilentWhileTheGameStillListsIt) {
   Publish({v});
   const auto out = Render(100);
   EXPECT_TRUE(std::all_of(out.begin(), out.end(), [](float x) { return x == 0.f; }));
+}
+
+TEST_F(MixerTest, ALoopStartingFromSilenceFadesInAndAOneShotStartsAtOnce) {
+  const AudioClip hum = Flat(1.f, 0.5f);  // a loop's first sample is wherever its wave is, not 0
+  Publish({{1, 1, &hum, 0, 1, 1, true}});
+  auto out = Render(100);
+  EXPECT_LT(std::fabs(out[0]), Centred(0.5f) * 0.1f) << "the loop jumps in with a click";
+  EXPECT_NEAR(out[2 * 99], Centred(0.5f), 1e-3);
+  Publish({});
+  Render(200);
+  const AudioClip shot = Flat(1.f, 0.5f);
+  Publish({{2, 1, &shot, 0, 1, 1, false}});
+  out = Render(10);
+  EXPECT_NEAR(out[0], Centred(0.5f), 1e-3) << "a one-shot's attack is its own";
 }
 
 TEST_F(MixerTest, APileOfLoudVoicesIsLimitedBelowTheCeilingAndTheLimiterLetsGoSmoothly) {

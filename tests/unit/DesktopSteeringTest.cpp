@@ -2,6 +2,7 @@
 // while the input is held and comes to rest soon after it returns to centre.
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "EngineFixture.h"
 #include "platform/Input.h"
@@ -47,9 +48,9 @@ protected:
     EngineTest::SetUp();
     StartRun();
   }
-  /// A fresh level 1 run, its car in the middle of the road.
-  void StartRun() {
-    Input::state() = Input::State{};
+  /// A fresh level 1 run, its car in the middle of the road; the desktop inputs as they were, or reset.
+  void StartRun(bool resetInputs = true) {
+    if (resetInputs) Input::state() = Input::State{};
     ASSERT_TRUE(engine->LoadNow("AutoMode")) << engine->lastError();
     world = FirstInScene<World>(scene());
     hero = FirstInScene<HeroController>(scene());
@@ -64,14 +65,25 @@ protected:
   float X() const { return hero->transform().position().x; }
   /// Runs `frames` frames of the desktop inputs, as the window's backend feeds them (the keys go through
   /// the key mapping: "left" as the Left arrow, "right" as D).
-  void Run(int frames, const Play& play) {
+  void Run(int frames, const Play& play, float dt = 1.f / 60.f) {
     for (int f = 0; f < frames; ++f) {
       const steer::Sources s = play(f);
       Input::SetKey(Input::Key::Left, s.left);
       Input::SetKey(Input::Key::D, s.right);
       Input::SteerFromDesktop(s);
-      Frames(1);
+      Frames(1, dt);
     }
+  }
+  /// Runs `seconds` of the same inputs at `dt` a frame.
+  void RunFor(float seconds, steer::Sources s, float dt) { Run(int(std::lround(seconds / dt)), [&](int) { return s; }, dt); }
+  /// After the input returned to centre: within half a second the car stops, and it stays stopped.
+  void ExpectRestsSoon(float dt) {
+    RunFor(0.5f, Keys(false, false), dt);
+    const float rested = hero->HeroLookTarget.x;
+    RunFor(3, Keys(false, false), dt);
+    EXPECT_NEAR(hero->HeroLookTarget.x, rested, 1e-4f) << "drifted after the release";
+    EXPECT_NEAR(X(), rested, 1e-3f) << "the car is not where it was heading";
+    EXPECT_NEAR(hero->smoothedTilt, 0, 1e-6f);
   }
 
 
@@ -131,25 +143,48 @@ TEST_F(DesktopSteeringTest, TheStandInLeavesTheReadingAloneOnceAtRest) {
   EXPECT_EQ(Input::state().acceleration, Vector3(0.5f, -0.8f, 0));
 }
 
-TEST(SteerStandIn, EveryReadingChangeIsOneTheControllerSeesOrNoneAtAll) {
-  // Random targets as a restless mouse gives them: the controller's smoothing, mirrored here with its own
-  // threshold at 60 frames per second, always lands where the stand-in means it to, and rests at 0.
-  steer::Easing easing;
-  float last = 0, smoothed = 0;
-  unsigned seed = 12345;
-  auto random = [&seed] { return (seed = seed * 1103515245u + 12345u) / float(1u << 31) / 2; };
-  float target = 0;
-  for (int f = 0; f < 20000; ++f) {
-    if (f % 400 > 350) target = 0;
-    else if (random() < 0.1f) target = std::fmax(-1, std::fmin(1, target + (random() - 0.5f) * 0.6f));
-    const float reading = easing.Next(target);
-    ASSERT_LE(std::fabs(reading), 1.f);
-    const float step = reading * 5.f / 60.f, lastStep = last * 5.f / 60.f;
-    if (std::fabs(lastStep - step) > 0.001f) smoothed += (step - smoothed) * 0.9f;
-    last = reading;
-    if (f % 400 == 399) {
-      ASSERT_TRUE(easing.atRest()) << f;
-      ASSERT_NEAR(smoothed, 0, 1e-7f) << f;
+TEST_F(DesktopSteeringTest, TheCarRestsAfterTheReleaseAtEveryFrameRate) {
+  for (const float hz : {30.f, 60.f, 144.f, 240.f, 360.f}) {
+    for (const float held : {0.05f, 0.15f, 0.6f}) {
+      SCOPED_TRACE(std::to_string(int(hz)) + " frames per second, Left held " + std::to_string(held) + " s");
+      StartRun();
+      RunFor(held, Keys(true, false), 1 / hz);
+      EXPECT_LT(hero->HeroLookTarget.x, -0.01f) << "the car steers while the key is held";
+      ExpectRestsSoon(1 / hz);
     }
   }
+}
+
+TEST_F(DesktopSteeringTest, TheCarRestsWhenTheInputWasReleasedDuringAPauseOrHeldIntoANewRun) {
+  // Left released while the run is paused: the car stands still after the resume.
+  RunFor(0.3f, Keys(true, false), 1 / 60.f);
+  hero->HUDScript->PauseGame();
+  RunFor(0.1f, Keys(true, false), 1 / 60.f);
+  RunFor(1, Keys(false, false), 1 / 60.f);
+  hero->HUDScript->ResumeGame();
+  ExpectRestsSoon(1 / 60.f);
+  // Right held while the next run loads, then released.
+  Run(20, [](int) { return Keys(false, true); });
+  StartRun(false);
+  RunFor(0.2f, Keys(false, true), 1 / 60.f);
+  ExpectRestsSoon(1 / 60.f);
+}
+
+TEST(SteerStandIn, TheReadingEasesToItsTargetAndLandsExactlyAtTheSamePaceAtAnyFrameRate) {
+  for (const float hz : {30.f, 60.f, 240.f}) {
+    steer::Easing easing;
+    float t = 0, reading = 0;
+    for (; t < 0.1f; t += 1 / hz) reading = easing.Next(1, 1 / hz);
+    // A tenth of a second into a push the wrist has tilted most of the way, at any frame rate.
+    EXPECT_GT(reading, 0.5f) << hz;
+    EXPECT_LT(reading, 0.95f) << hz;
+    for (t = 0; t < 0.5f; t += 1 / hz) reading = easing.Next(1, 1 / hz);
+    EXPECT_EQ(reading, 1) << hz;
+    for (t = 0; t < 0.5f; t += 1 / hz) reading = easing.Next(0, 1 / hz);
+    EXPECT_EQ(reading, 0) << hz;
+    EXPECT_TRUE(easing.atRest()) << hz;
+  }
+  // A faulty target or frame time reads as centre and as one frame.
+  steer::Easing easing;
+  EXPECT_LE(std::fabs(easing.Next(std::nanf(""), std::nanf(""))), 1);
 }

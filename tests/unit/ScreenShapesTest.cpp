@@ -9,9 +9,13 @@
 #include "engine/DrawList.h"
 #include "engine/gui/Draw2D.h"
 #include "engine/gui/GuiPass.h"
+#include "platform/Controls.h"
 #include "platform/GameObject.h"
+#include "platform/Input.h"
 #include "platform/Messages.h"
+#include "platform/Prefs.h"
 #include "platform/Screen.h"
+#include "platform/Settings.h"
 #include "platform/Ui.h"
 
 namespace {
@@ -44,6 +48,7 @@ const Step kSteps[] = {
     {"level 1 paused", 3, 125, "HUD", "PauseGame", 10},
     {"level 1 crashed", 3, 125, "World", "EnvCrash", 120, true},
     {"level 1 complete", 3, 125, "World", "Level2up", 300, true},
+    {"level 2 busted", 5, 125, "World", "Busted", 120, true},
     {"level 3 HUD", 7, 240},
 };
 
@@ -190,4 +195,37 @@ TEST_F(ScreenShapesTest, EveryButtonInsideTheSafeAreaAtEverySize) {
       ExpectGradientBarCentred(screen, where);
     }
   }
+}
+
+TEST_F(ScreenShapesTest, TheMenuBannerDimsWithTheDialogsAtEveryShape) {
+  Settings::Set("ads.fill", "fill");
+  for (const Size s : {Size{1920, 1080}, Size{720, 1600}, Size{768, 1024}}) {
+    const std::string at = std::to_string(s.w) + "x" + std::to_string(s.h);
+    Screen::SetSize(s.w, s.h);
+    for (const std::string dialog : {"", "settings", "exit", "first-run help"}) {
+      if (dialog == "first-run help") Prefs::Delete(controls::kHelpSeen);
+      else Prefs::Set(controls::kHelpSeen, 1);
+      ASSERT_TRUE(engine->LoadNow(1)) << engine->lastError();
+      Frames(240);
+      if (dialog == "settings") ASSERT_GT(SendMessage(WithComponent("NewMenuScript"), "ShowSettings"), 0);
+      if (dialog == "exit") Input::state().backDown = true;  // the back key asks whether to quit
+      Frames(90);
+      // What lies over a point of the standard 320 x 50 banner clear of its frame and lettering: the
+      // banner, then (under a dialog) its dim.
+      const DrawList& list = DrawList::Get();
+      const float w = float(Screen::width());
+      const Vector2 middle(w * 0.07f, float(Screen::height()) - 25 * w / 360);
+      float banner = -1, dimmedAfter = -1;
+      for (size_t i = 0; i < list.size(); ++i) {
+        const DrawCommand& c = list[i];
+        const Rect r = Bounds(c.corners);
+        if (c.type != DrawCommand::Quad || c.texture || !r.Contains(middle)) continue;
+        if (c.color.r > 0.95f && c.color.g > 0.8f && c.color.b < 0.3f) banner = float(i);
+        else if (banner >= 0 && c.color.a >= 0.3f && c.color.r < 0.3f) dimmedAfter = float(i);
+      }
+      EXPECT_GE(banner, 0) << at << " " << dialog << ": no banner";
+      EXPECT_EQ(dimmedAfter >= 0, !dialog.empty()) << at << " " << dialog << ": the banner's dim";
+    }
+  }
+  Settings::Set("ads.fill", "");
 }

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
+#include "engine/DrawList.h"
 #include "engine/overlay/OverlayDraw.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
@@ -21,6 +23,22 @@ DemoAdNetwork::Fill ParseFill(const std::string& s, DemoAdNetwork::Fill fallback
   if (s == "empty") return DemoAdNetwork::Fill::Empty;
   if (s == "fail-show") return DemoAdNetwork::Fill::FailShow;
   return fallback;
+}
+
+/// The backdrop a dialog lays over the whole screen this frame (a translucent flat quad from edge to edge),
+/// if one is up: the banner dims under it with the rest of the screen.
+std::optional<Color> DialogBackdrop() {
+  const DrawList& list = DrawList::Get();
+  const float w = float(Screen::width()), h = float(Screen::height());
+  std::optional<Color> backdrop;
+  for (size_t i = 0; i < list.size(); ++i) {
+    const DrawCommand& c = list[i];
+    if (c.type != DrawCommand::Quad || c.texture || c.color.a < 0.3f) continue;
+    Vector2 lo = c.corners[0], hi = c.corners[0];
+    for (const Vector2& p : c.corners) lo = glm::min(lo, p), hi = glm::max(hi, p);
+    if (lo.x <= 1 && lo.y <= 1 && hi.x >= w - 1 && hi.y >= h - 1) backdrop = c.color;
+  }
+  return backdrop;
 }
 
 double SettingSeconds(const char* key, double fallback, double max) {
@@ -312,6 +330,7 @@ void DemoAdNetwork::HandleBannerInput() {
 }
 
 void DemoAdNetwork::DrawBanners() const {
+  const std::optional<Color> backdrop = DialogBackdrop();
   for (const auto& weak : banners_) {
     const auto b = weak.lock();
     if (!b) continue;
@@ -321,6 +340,7 @@ void DemoAdNetwork::DrawBanners() const {
     const float px = overlay::FitPixel("Demo banner", r.width * 0.9f, std::max(1.f, std::floor(r.height / 14)));
     overlay::Text("Demo banner", r.x + r.width * 0.5f, r.y + (r.height - 7 * px) * 0.5f, px, 1,
                   Color::Bytes(60, 40, 0));
+    if (backdrop) overlay::Panel(r, *backdrop);
   }
 }
 

@@ -33,7 +33,8 @@ float PanOf(const AudioSource& s, float listenerX) {
   const GameObject& go = s.gameObject();
   if (!OnTheRoad(go)) return 0;
   const float dx = go.transform().position().x - listenerX;
-  return std::isfinite(dx) ? std::clamp(dx / kPanSpan, -1.f, 1.f) * kMaxPan : 0.f;
+  const float pan = std::clamp(dx / kPanSpan, -1.f, 1.f) * kMaxPan * Level(s.spatialBlend);
+  return std::isfinite(pan) ? pan : 0.f;
 }
 }  // namespace
 

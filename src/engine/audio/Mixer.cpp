@@ -132,10 +132,11 @@ void Mixer::Merge() {
       matched[found] = true;
       next = live_[found];
     } else {
-      // New, restarted or re-clipped: begin at the game's position; fade in unless that is the very start.
+      // New, restarted or re-clipped: begin at the game's position; fade in unless that is the very start of
+      // a one-shot (which starts from silence; a loop's first sample joins its last, not silence).
       next.pos = std::clamp(double(p.start) * p.clip->frequency, 0.0, double(p.clip->samples()));
       next.Aim(p.gain, p.pan);
-      for (int c = 0; c < 2; ++c) next.current[c] = p.start <= 0 ? next.target[c] : 0.f;
+      for (int c = 0; c < 2; ++c) next.current[c] = p.start <= 0 && !p.loop ? next.target[c] : 0.f;
     }
     next.v = p;
     next.Aim(p.gain, p.pan);
@@ -216,8 +217,9 @@ void Mixer::Master(float* out, int frames, int channels) {
     if (!std::isfinite(l) || !std::isfinite(r)) l = r = 0;
     limiterPeak_ = std::max(std::max(std::fabs(l), std::fabs(r)), limiterPeak_ * release);
     const float g = limiterPeak_ > kCeiling ? kCeiling / limiterPeak_ : 1.f;
-    l *= g;
-    r *= g;
+    // The clamp only catches the rounding of the division.
+    l = std::clamp(l * g, -kCeiling, kCeiling);
+    r = std::clamp(r * g, -kCeiling, kCeiling);
     if (channels == 1) {
       *out++ = 0.5f * (l + r);
       continue;

@@ -493,18 +493,18 @@ void LocalGameServices::Draw() const {
   const float w = float(Screen::width()), h = float(Screen::height());
   const Color ink = Color::White(), dim(1, 1, 1, 0.65f), gold = Color::Bytes(255, 210, 80);
   overlay::Panel({0, 0, w, h}, Color::Bytes(20, 28, 56));
-  const float big = std::max(2.f, std::floor(w / 100)),
-              mid = std::max(1.f, std::floor(w / 200)), small = std::max(1.f, std::floor(w / 280));
+  const float big = std::max(2.f, std::floor(w / 100)), mid = std::max(1.f, std::floor(w / 200));
   const Rect c = CloseControlRect();
   float y = std::max(h * 0.1f, c.y + c.height + 3 * big);
   // The board's title and its rows in the game's own face, as the platform's screen shows a game's board.
   overlay::GameText(boardTitle_, w * 0.5f, y, overlay::FitGameText(boardTitle_, w * 0.84f, 7 * big), 1, gold);
   y += 12 * big;
-  overlay::GameText(signedIn_ ? userName_ : std::string_view("Not signed in"), w * 0.5f, y, 9 * small, 1, dim);
-  y += 20 * small;
+  const std::string_view name = signedIn_ ? std::string_view(userName_) : std::string_view("Not signed in");
+  overlay::GameText(name, w * 0.5f, y, overlay::FitGameText(name, w * 0.84f, 4 * big), 1, dim);
+  y += 8 * big;
 
   const float left = w * 0.08f, right = w * 0.92f, rowH = 12 * mid;
-  if (!boardStatus_.empty()) overlay::Text(boardStatus_, w * 0.5f, y + rowH, mid, 1, ink);
+  if (!boardStatus_.empty()) overlay::GameText(boardStatus_, w * 0.5f, y + rowH, 8 * mid, 1, ink);
   char rank[16];
   for (const ScoreEntry& e : boardRows_) {
     const bool mine = signedIn_ && e.userId == userId_;
