@@ -19,7 +19,7 @@
 namespace {
 /// The seed of a game scene's run: the autopilot keeps each scene live through the warm-up and the timed
 /// frames of the benchmarks under it.
-uint64_t SeedFor(int) { return 1; }
+uint64_t SeedFor(int) { return 2; }
 constexpr float kStep = 1.f / 60.f;
 
 template <class T>

@@ -72,13 +72,14 @@ void Autopilot::BeginFrame(Scene& scene) {
   Component* world = world_.get();
   Component* hud = hud_.get();
   const bool over = Field(hud, "GameOver").asBool();
-  if (world && Field(world, "isStarted").asBool() && !over) Steer(scene, *world);
+  const bool driving = world && Field(world, "isStarted").asBool() && !over;
+  if (driving) Steer(scene, *world);
   else Input::state().acceleration = {0, -1, 0};
   if (Field(world, "GameLevelWin").asBool() && !over && cooldown_ == 0) {
     ++stats.levelsWon;
     cooldown_ = 400;  // count a won level once
   }
-  WorkMenus(scene);
+  WorkMenus(scene, driving && !Field(hud, "Paused").asBool());
 }
 
 namespace {
@@ -131,16 +132,19 @@ void Autopilot::Add(const GameObject& o, float weight) {
 }
 
 void Autopilot::PlanPaths(float heroX, float lookX, float maxStep) {
-  for (int plan = 0; plan < kPlans; ++plan) {
-    const float lane = lanes_[plan % kLanes];
-    const int delay = kDelays[plan / kLanes];
-    float x = heroX, look = lookX;
-    paths_[plan][0] = x;
-    for (int k = 1; k <= kHorizon; ++k) {
+  float x[kPlans], look[kPlans];
+  for (int p = 0; p < kPlans; ++p) {
+    x[p] = paths_[0][p] = heroX;
+    look[p] = lookX;
+  }
+  for (int k = 1; k <= kHorizon; ++k) {
+    const float fk = float(k);
+    for (int p = 0; p < kPlans; ++p) {
       // The command of Steer below, then the controller closing 30 % of the gap to its look target.
-      if (k > delay) look += math::Clamp((lane - look) * 0.3f, -maxStep, maxStep);
-      x += (look - x) * 0.3f;
-      paths_[plan][k] = x;
+      const float step = std::min(maxStep, std::max(-maxStep, (lanes_[p] - look[p]) * 0.3f));
+      look[p] += fk > delays_[p] ? step : 0.f;
+      x[p] += (look[p] - x[p]) * 0.3f;
+      paths_[k][p] = x[p];
     }
   }
 }
@@ -162,36 +166,46 @@ void Autopilot::Prepare(float heroZ) {
   std::sort(ahead_.begin(), ahead_.end(), [](const Thing& a, const Thing& b) { return a.first < b.first; });
 }
 
-float Autopilot::PlanCost(int plan) const {
-  const float* path = paths_[plan];
-  const float lane = lanes_[plan % kLanes];
-  int firstHit = kHorizon + 1;
-  float hitWeight = 0;
+void Autopilot::ScorePlans() {
+  for (int p = 0; p < kPlans; ++p) {
+    firstHit_[p] = kHorizon + 1;
+    hitWeight_[p] = 0;
+  }
+  // The first collision of each plan.
   for (const Thing& t : ahead_) {
-    if (t.first >= firstHit) break;
     if (t.weight <= 0) continue;
-    const int last = std::min(t.last, firstHit - 1), stride = std::max(1, (last - t.first) / 8);
-    for (int k = t.first; k <= last; k = k == last ? last + 1 : std::min(last, k + stride))
+    const int stride = std::max(1, (t.last - t.first) / 8);
+    for (int k = t.first; k <= t.last; k = k == t.last ? t.last + 1 : std::min(t.last, k + stride)) {
       // Where traffic will be grows less certain the further ahead.
-      if (std::fabs(path[k] - t.XAt(k)) < t.reach + std::min(0.3f, 0.005f * float(k))) {
-        firstHit = k;
-        hitWeight = t.weight;
-        break;
+      const float x = t.XAt(k), reach = t.reach + std::min(0.3f, 0.005f * float(k));
+      for (int p = 0; p < kPlans; ++p) {
+        const bool hit = k < firstHit_[p] && std::fabs(paths_[k][p] - x) < reach;
+        firstHit_[p] = hit ? k : firstHit_[p];
+        hitWeight_[p] = hit ? t.weight : hitWeight_[p];
       }
+    }
   }
-  float cost = firstHit <= kHorizon ? hitWeight * 400.f * std::exp(-float(firstHit) / 12.f) : 0.f;
+  for (int p = 0; p < kPlans; ++p) {
+    const float hit = firstHit_[p] <= kHorizon ? hitWeight_[p] * 400.f * std::exp(-float(firstHit_[p]) / 12.f) : 0.f;
+    costs_[p] = hit + 0.3f * std::fabs(lanes_[p] - target_) + 0.05f * std::fabs(lanes_[p]);
+  }
+  // What each plan picks up before its first collision.
   for (const Thing& t : ahead_) {
-    if (t.first >= firstHit) break;
     if (t.weight >= 0) continue;
-    const int last = std::min(t.last, firstHit - 1);
-    float gain = 0;
-    for (int k = t.first; k <= last && gain == 0; ++k)
-      if (std::fabs(path[k] - t.XAt(k)) < t.reach) gain = 150.f * std::exp(-float(k) / 60.f);
-    // Out of reach in this lane: still draw toward its line, for those behind it.
-    if (gain == 0) gain = 8.f * std::max(0.f, 1.f - std::fabs(path[last] - t.XAt(last)) / 1.5f);
-    cost += t.weight * gain;
+    for (int p = 0; p < kPlans; ++p) gain_[p] = 0;
+    for (int k = t.first; k <= t.last; ++k) {
+      const float x = t.XAt(k), gain = 150.f * std::exp(-float(k) / 60.f);
+      for (int p = 0; p < kPlans; ++p)
+        if (gain_[p] == 0 && k < firstHit_[p] && std::fabs(paths_[k][p] - x) < t.reach) gain_[p] = gain;
+    }
+    for (int p = 0; p < kPlans; ++p) {
+      const int last = std::min(t.last, firstHit_[p] - 1);
+      if (last < t.first) continue;
+      // Out of reach in this lane: still draw toward its line, for those behind it.
+      const float gain = gain_[p] > 0 ? gain_[p] : 8.f * std::max(0.f, 1.f - std::fabs(paths_[last][p] - t.XAt(last)) / 1.5f);
+      costs_[p] += t.weight * gain;
+    }
   }
-  return cost + 0.3f * std::fabs(lane - target_) + 0.05f * std::fabs(lane);
 }
 
 void Autopilot::Steer(Scene& scene, Component& world) {
@@ -225,20 +239,16 @@ void Autopilot::Steer(Scene& scene, Component& world) {
   }
   if (!BoxHalf(*hero, heroHalf_)) heroHalf_ = {0.5f, 1};
   const float dt = std::max(Time::deltaTime(), 1e-3f), maxStep = response * dt;
-  for (int i = 0; i < kLanes; ++i) lanes_[i] = left + (right - left) * float(i) / float(kLanes - 1);
+  for (int p = 0; p < kPlans; ++p) {
+    lanes_[p] = left + (right - left) * float(p % kLanes) / float(kLanes - 1);
+    delays_[p] = float(kDelays[p / kLanes]);
+  }
   PlanPaths(hp.x, lookX, maxStep);
   Prepare(hp.z);
-  int best = 0;
-  float bestCost = PlanCost(0);
-  for (int plan = 1; plan < kPlans; ++plan) {
-    const float c = PlanCost(plan);
-    if (c < bestCost) {
-      bestCost = c;
-      best = plan;
-    }
-  }
-  target_ = lanes_[best % kLanes];
-  const bool hold = kDelays[best / kLanes] > 0;
+  ScorePlans();
+  const int best = int(std::min_element(costs_, costs_ + kPlans) - costs_);
+  target_ = lanes_[best];
+  const bool hold = delays_[best] > 0;
 
   const float step = hold ? 0.f : math::Clamp((target_ - lookX) * 0.3f, -maxStep, maxStep);
   float a = math::Clamp(step / (response * dt), -1.f, 1.f);
@@ -246,7 +256,7 @@ void Autopilot::Steer(Scene& scene, Component& world) {
   Input::state().acceleration = {a, -std::sqrt(std::max(0.f, 1.f - a * a)), 0};
 }
 
-void Autopilot::WorkMenus(Scene& scene) {
+void Autopilot::WorkMenus(Scene& scene, bool driving) {
   if (cooldown_ > 0) {
     --cooldown_;
     return;
@@ -258,7 +268,9 @@ void Autopilot::WorkMenus(Scene& scene) {
     cooldown_ = 30;
     return;
   }
-  // Looking for a button to press is a walk over the scene: a few times a second is enough.
+  // Looking for a button to press is a walk over the scene: a few times a second is enough, and none while
+  // the run goes on (the pause button is the only one on screen then).
+  if (driving) return;
   cooldown_ = 10;
   for (const char* method : kPreferredButtons)
     if (TapButtonFor(method)) {

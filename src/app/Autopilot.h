@@ -39,8 +39,9 @@ private:
   /// Puts an object of the road on this frame's list, with its motion since the last frame.
   void Add(const GameObject& object, float weight);
   void PlanPaths(float heroX, float lookX, float maxStep);
-  float PlanCost(int plan) const;
-  void WorkMenus(Scene& scene);
+  /// The cost of every plan: soon fatal, dear; passing wanted pickups, cheap.
+  void ScorePlans();
+  void WorkMenus(Scene& scene, bool driving);
   bool TapButtonFor(const char* method);
   void Tap(Vector2 screen);
 
@@ -63,9 +64,12 @@ private:
   std::vector<Thing> things_, seen_;  ///< this frame's road and the last one's
   std::vector<Thing> ahead_;          ///< what comes alongside within the horizon, soonest first
   std::vector<Component*> buttons_;
+  // Each plan side by side, so that a frame of all of them is worked out at once.
   /// Where the car would be in each of the coming frames under each plan (a delay, then a lane).
-  float paths_[kPlans][kHorizon + 1] = {};
-  float lanes_[kLanes] = {};
+  float paths_[kHorizon + 1][kPlans] = {};
+  float lanes_[kPlans] = {}, delays_[kPlans] = {};
+  float costs_[kPlans] = {}, hitWeight_[kPlans] = {}, gain_[kPlans] = {};
+  int firstHit_[kPlans] = {};
   Vector2 heroHalf_{0.5f, 1};
   float target_ = 0;
   int cooldown_ = 0;
