@@ -131,20 +131,24 @@ void Autopilot::Add(const GameObject& o, float weight) {
   things_.push_back(t);
 }
 
-void Autopilot::PlanPaths(float heroX, float lookX, float maxStep) {
-  float x[kPlans], look[kPlans];
+void Autopilot::PlanPaths(float heroX, float lookX, float maxStep, int horizon) {
+  // Local copies: the compiler can then work on eight plans at once.
+  float x[kPlans], look[kPlans], lane[kPlans], delay[kPlans];
   for (int p = 0; p < kPlans; ++p) {
     x[p] = paths_[0][p] = heroX;
     look[p] = lookX;
+    lane[p] = lanes_[p];
+    delay[p] = delays_[p];
   }
-  for (int k = 1; k <= kHorizon; ++k) {
+  for (int k = 1; k <= horizon; ++k) {
     const float fk = float(k);
+    float* out = paths_[k];
     for (int p = 0; p < kPlans; ++p) {
       // The command of Steer below, then the controller closing 30 % of the gap to its look target.
-      const float step = std::min(maxStep, std::max(-maxStep, (lanes_[p] - look[p]) * 0.3f));
-      look[p] += fk > delays_[p] ? step : 0.f;
+      const float step = std::min(maxStep, std::max(-maxStep, (lane[p] - look[p]) * 0.3f));
+      look[p] += fk > delay[p] ? step : 0.f;
       x[p] += (look[p] - x[p]) * 0.3f;
-      paths_[k][p] = x[p];
+      out[p] = x[p];
     }
   }
 }
@@ -167,9 +171,11 @@ void Autopilot::Prepare(float heroZ) {
 }
 
 void Autopilot::ScorePlans() {
+  int firstHit[kPlans];
+  float hitWeight[kPlans];
   for (int p = 0; p < kPlans; ++p) {
-    firstHit_[p] = kHorizon + 1;
-    hitWeight_[p] = 0;
+    firstHit[p] = kHorizon + 1;
+    hitWeight[p] = 0;
   }
   // The first collision of each plan.
   for (const Thing& t : ahead_) {
@@ -177,32 +183,35 @@ void Autopilot::ScorePlans() {
     const int stride = std::max(1, (t.last - t.first) / 8);
     for (int k = t.first; k <= t.last; k = k == t.last ? t.last + 1 : std::min(t.last, k + stride)) {
       // Where traffic will be grows less certain the further ahead.
-      const float x = t.XAt(k), reach = t.reach + std::min(0.3f, 0.005f * float(k));
+      const float x = t.XAt(k), reach = t.reach + std::min(0.3f, 0.005f * float(k)), weight = t.weight;
+      const float* path = paths_[k];
       for (int p = 0; p < kPlans; ++p) {
-        const bool hit = k < firstHit_[p] && std::fabs(paths_[k][p] - x) < reach;
-        firstHit_[p] = hit ? k : firstHit_[p];
-        hitWeight_[p] = hit ? t.weight : hitWeight_[p];
+        const bool hit = (k < firstHit[p]) & (std::fabs(path[p] - x) < reach);  // no branch: eight plans at once
+        firstHit[p] = hit ? k : firstHit[p];
+        hitWeight[p] = hit ? weight : hitWeight[p];
       }
     }
   }
   for (int p = 0; p < kPlans; ++p) {
-    const float hit = firstHit_[p] <= kHorizon ? hitWeight_[p] * 400.f * std::exp(-float(firstHit_[p]) / 12.f) : 0.f;
+    const float hit = firstHit[p] <= kHorizon ? hitWeight[p] * 400.f * std::exp(-float(firstHit[p]) / 12.f) : 0.f;
     costs_[p] = hit + 0.3f * std::fabs(lanes_[p] - target_) + 0.05f * std::fabs(lanes_[p]);
   }
   // What each plan picks up before its first collision.
+  float gained[kPlans];
   for (const Thing& t : ahead_) {
     if (t.weight >= 0) continue;
-    for (int p = 0; p < kPlans; ++p) gain_[p] = 0;
+    for (int p = 0; p < kPlans; ++p) gained[p] = 0;
     for (int k = t.first; k <= t.last; ++k) {
-      const float x = t.XAt(k), gain = 150.f * std::exp(-float(k) / 60.f);
+      const float x = t.XAt(k), gain = 150.f * std::exp(-float(k) / 60.f), reach = t.reach;
+      const float* path = paths_[k];
       for (int p = 0; p < kPlans; ++p)
-        if (gain_[p] == 0 && k < firstHit_[p] && std::fabs(paths_[k][p] - x) < t.reach) gain_[p] = gain;
+        gained[p] = (gained[p] == 0) & (k < firstHit[p]) & (std::fabs(path[p] - x) < reach) ? gain : gained[p];
     }
     for (int p = 0; p < kPlans; ++p) {
-      const int last = std::min(t.last, firstHit_[p] - 1);
+      const int last = std::min(t.last, firstHit[p] - 1);
       if (last < t.first) continue;
       // Out of reach in this lane: still draw toward its line, for those behind it.
-      const float gain = gain_[p] > 0 ? gain_[p] : 8.f * std::max(0.f, 1.f - std::fabs(paths_[last][p] - t.XAt(last)) / 1.5f);
+      const float gain = gained[p] > 0 ? gained[p] : 8.f * std::max(0.f, 1.f - std::fabs(paths_[last][p] - t.XAt(last)) / 1.5f);
       costs_[p] += t.weight * gain;
     }
   }
@@ -243,8 +252,10 @@ void Autopilot::Steer(Scene& scene, Component& world) {
     lanes_[p] = left + (right - left) * float(p % kLanes) / float(kLanes - 1);
     delays_[p] = float(kDelays[p / kLanes]);
   }
-  PlanPaths(hp.x, lookX, maxStep);
   Prepare(hp.z);
+  int horizon = 0;
+  for (const Thing& t : ahead_) horizon = std::max(horizon, t.last);
+  PlanPaths(hp.x, lookX, maxStep, horizon);
   ScorePlans();
   const int best = int(std::min_element(costs_, costs_ + kPlans) - costs_);
   target_ = lanes_[best];

@@ -38,7 +38,8 @@ private:
   void Steer(Scene& scene, Component& world);
   /// Puts an object of the road on this frame's list, with its motion since the last frame.
   void Add(const GameObject& object, float weight);
-  void PlanPaths(float heroX, float lookX, float maxStep);
+  /// The path of every plan through the first `horizon` frames.
+  void PlanPaths(float heroX, float lookX, float maxStep, int horizon);
   /// The cost of every plan: soon fatal, dear; passing wanted pickups, cheap.
   void ScorePlans();
   void WorkMenus(Scene& scene, bool driving);
@@ -68,8 +69,7 @@ private:
   /// Where the car would be in each of the coming frames under each plan (a delay, then a lane).
   float paths_[kHorizon + 1][kPlans] = {};
   float lanes_[kPlans] = {}, delays_[kPlans] = {};
-  float costs_[kPlans] = {}, hitWeight_[kPlans] = {}, gain_[kPlans] = {};
-  int firstHit_[kPlans] = {};
+  float costs_[kPlans] = {};
   Vector2 heroHalf_{0.5f, 1};
   float target_ = 0;
   int cooldown_ = 0;
