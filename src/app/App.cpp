@@ -21,9 +21,9 @@
 #include "engine/headless/HeadlessBackend.h"
 #include "engine/render/Screenshot.h"
 #include "engine/sdl/SdlBackend.h"
+#include "hud/HUD.h"
 #include "platform/Clipboard.h"
 #include "platform/Log.h"
-#include "platform/Messages.h"
 #include "platform/ScreenCapture.h"
 #include "platform/Texture.h"
 #include "platform/Prefs.h"
@@ -100,15 +100,9 @@ void LogFirstFrame() {
 
 /// A run that loses the window's focus pauses as the pause button would (the menus have nothing to pause).
 void PauseRunOnFocusLoss() {
-  const TypeInfo* hudType = Registry::Get().Find("HUD");
-  Component* hud = hudType ? FindFirstComponent(hudType) : nullptr;
-  if (!hud) return;
-  auto flag = [hud](const char* name) {
-    const FieldInfo* f = hud->type()->FindField(name);
-    return f && f->get(static_cast<void*>(hud)).asBool();
-  };
-  if (flag("Paused") || flag("GameOver") || flag("gameOverTriggered")) return;
-  Invoke(InstanceRef{static_cast<void*>(hud), hud->type(), hud->handle()}, "PauseGame");
+  auto* hud = static_cast<HUD*>(FindFirstComponent(TypeOf<HUD>()));
+  if (!hud || hud->Paused || hud->GameOver || hud->gameOverTriggered) return;
+  hud->PauseGame();
 }
 
 /// Live objects right after each scene is built: a scene visited again should come back to the same count.
@@ -141,6 +135,51 @@ struct SaveOnExit {
   ~SaveOnExit() { Prefs::Flush(); }
 };
 
+/// The autopilot, the object census when asked for, the whole-run checks, and the console's hooks to them.
+Autopilot& InstallDevSystems(Engine& engine, const AppOptions& o) {
+  auto pilot = std::make_unique<Autopilot>();
+  Autopilot* autopilot = pilot.get();
+  autopilot->enabled = o.autopilot;
+  engine.AddSystem(std::move(pilot));
+  if (o.reportObjects) engine.AddSystem(std::make_unique<ObjectCensus>());
+  auto invariants = std::make_unique<RunInvariants>();
+  RunInvariants* checks = invariants.get();
+  engine.AddSystem(std::move(invariants));
+  DevHooks::Get().runChecks = [checks](bool on, std::string& summary) {
+    if (on) checks->Start();
+    return on ? std::string() : checks->Stop(summary);
+  };
+  DevHooks::Get().runBreach = [checks] { return checks->breach(); };
+  DevHooks::Get().autopilot = [autopilot](bool on) { autopilot->enabled = on; };
+  return *autopilot;
+}
+
+/// Puts the game in a window with sound and the clipboard; false (said on standard error) when none opens.
+bool OpenWindow(Engine& engine, const AppOptions& o) {
+  SdlBackend::Options wo;
+  wo.fullscreen = o.fullscreen && !o.windowed;
+  wo.width = SdlBackend::SettingInt("video.width", wo.width, 64, 8192);
+  wo.height = SdlBackend::SettingInt("video.height", wo.height, 64, 8192);
+  std::string why;
+  auto window = SdlBackend::Create(wo, why);
+  if (window && InvisibleByAccident()) {
+    why = std::string("there is no display, only SDL's \"") + SDL_GetCurrentVideoDriver() + "\" video driver";
+    window.reset();
+  }
+  if (!window) {
+    std::fprintf(stderr, "tilt-highway: no window can be opened: %s (--headless runs without one)\n", why.c_str());
+    return false;
+  }
+  window->onFocusLost = [] {
+    Prefs::SaveSoon();
+    PauseRunOnFocusLoss();
+  };
+  engine.SetBackend(std::move(window));
+  audio::EnableDevice(true);  // silent but running when there is no device
+  Clipboard::SetSink([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
+  return true;
+}
+
 }  // namespace
 
 int RunApp(const AppOptions& o) {
@@ -164,20 +203,7 @@ int RunApp(const AppOptions& o) {
 
   Engine engine;
   InstallSystems(engine);
-  auto pilot = std::make_unique<Autopilot>();
-  Autopilot* autopilot = pilot.get();
-  autopilot->enabled = o.autopilot;
-  engine.AddSystem(std::move(pilot));
-  if (o.reportObjects) engine.AddSystem(std::make_unique<ObjectCensus>());
-  auto invariants = std::make_unique<RunInvariants>();
-  RunInvariants* checks = invariants.get();
-  engine.AddSystem(std::move(invariants));
-  DevHooks::Get().runChecks = [checks](bool on, std::string& summary) {
-    if (on) checks->Start();
-    return on ? std::string() : checks->Stop(summary);
-  };
-  DevHooks::Get().runBreach = [checks] { return checks->breach(); };
-  DevHooks::Get().autopilot = [autopilot](bool on) { autopilot->enabled = on; };
+  Autopilot& autopilot = InstallDevSystems(engine, o);
   engine.SetBackend(std::make_unique<HeadlessBackend>());
 
   InstallScreenshotHook();
@@ -193,29 +219,7 @@ int RunApp(const AppOptions& o) {
   if (wantWindow && o.script.empty())
     if (std::string file = StartSceneFile(o.scene); !file.empty())
       startArt = std::make_unique<art::MakeAhead>([file] { return StringsOfSceneFile(file); });
-  if (wantWindow) {
-    SdlBackend::Options wo;
-    wo.fullscreen = o.fullscreen && !o.windowed;
-    wo.width = SdlBackend::SettingInt("video.width", wo.width, 64, 8192);
-    wo.height = SdlBackend::SettingInt("video.height", wo.height, 64, 8192);
-    std::string why;
-    auto window = SdlBackend::Create(wo, why);
-    if (window && InvisibleByAccident()) {
-      why = std::string("there is no display, only SDL's \"") + SDL_GetCurrentVideoDriver() + "\" video driver";
-      window.reset();
-    }
-    if (!window) {
-      std::fprintf(stderr, "tilt-highway: no window can be opened: %s (--headless runs without one)\n", why.c_str());
-      return 1;
-    }
-    window->onFocusLost = [] {
-      Prefs::SaveSoon();
-      PauseRunOnFocusLoss();
-    };
-    engine.SetBackend(std::move(window));
-    audio::EnableDevice(true);  // silent but running when there is no device
-    Clipboard::SetSink([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
-  }
+  if (wantWindow && !OpenWindow(engine, o)) return 1;
   if (!o.script.empty()) return RunScenario(engine, engine.backend(), o.script);
 
   const bool loaded = LoadStartScene(engine, o.scene, error);
@@ -233,7 +237,7 @@ int RunApp(const AppOptions& o) {
   // The store is saved; the process need not wait on the sound device's thread to end.
   Prefs::SaveIfChanged();
   audio::Mixer::LeaveOpenDeviceToExit();
-  if (o.demoReport) PrintDemoReport(engine, *autopilot, frames);
+  if (o.demoReport) PrintDemoReport(engine, autopilot, frames);
   if (o.reportObjects) std::printf("objects: end live %zu\n", Object::LiveCount());
   if (!o.screenshot.empty() && !DevHooks::Get().screenshot(o.screenshot)) {
     std::fprintf(stderr, "tilt-highway: cannot write %s\n", o.screenshot.c_str());

@@ -1,16 +1,14 @@
 #include "app/ScenarioRunner.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cfloat>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "app/ConsolePath.h"
+#include "app/ConsoleValues.h"
 #include "engine/DevHooks.h"
 #include "engine/Engine.h"
 #include "platform/Describe.h"
@@ -26,41 +24,8 @@ namespace {
 /// Largest `screen` side: the screen's pixels must fit the capture's pixel buffer and the GL limits.
 constexpr long kMaxScreenSide = 8192;
 
-struct Word {
-  std::string text;  ///< without quotes and escapes
-  std::string raw;   ///< as written (paths keep their quotes)
-  bool quoted = false;
-};
-
-/// Splits a line into words; a double-quoted part may hold spaces (`\"` and `\\` escape inside quotes).
-bool Split(const std::string& line, std::vector<Word>& out, std::string& why) {
-  size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
-    if (i >= line.size()) break;
-    Word w;
-    bool inQuote = false;
-    while (i < line.size() && (inQuote || (line[i] != ' ' && line[i] != '\t' && line[i] != '\r'))) {
-      const char c = line[i];
-      w.raw += c;
-      if (c == '"') {
-        inQuote = !inQuote;
-        w.quoted = true;
-      } else if (inQuote && c == '\\' && i + 1 < line.size()) {
-        w.raw += line[++i];
-        w.text += line[i];
-      } else {
-        w.text += c;
-      }
-      ++i;
-    }
-    if (inQuote) { why = "unterminated quote"; return false; }
-    out.push_back(std::move(w));
-  }
-  return true;
-}
-
-enum class Status { Ok, Fail, Error };
+enum class Status { Ok, Fail, Error, Unmatched };
+using Words = std::vector<Word>;
 
 struct Runner {
   Engine& engine;
@@ -104,178 +69,6 @@ struct Runner {
     if (!breach.empty()) return Fail("check run: " + breach);
     return Error(quit ? "the window was closed" : "the frame limit of TH_FUZZ_MAX_FRAMES is reached");
   }
-
-  /// A whole number that fits a long (strtol would saturate one that does not).
-  static bool ParseLong(const std::string& s, long& out) {
-    char* end = nullptr;
-    errno = 0;
-    out = std::strtol(s.c_str(), &end, 10);
-    return !s.empty() && *end == '\0' && errno != ERANGE;
-  }
-  static bool ParseDouble(const std::string& s, double& out) {
-    if (s == "nan") { out = NAN; return true; }
-    if (s == "inf") { out = INFINITY; return true; }
-    if (s == "-inf") { out = -INFINITY; return true; }
-    char* end = nullptr;
-    out = std::strtod(s.c_str(), &end);
-    return !s.empty() && *end == '\0';
-  }
-
-  /// Reads words[at…] as a value of type `t`; advances `at`.
-  bool ParseValue(const std::vector<Word>& w, size_t& at, const FieldType& t, Value& out, std::string& why) {
-    if (at >= w.size()) { why = "missing value"; return false; }
-    const Word& first = w[at];
-    if (!first.quoted && first.text.size() > 1 && first.text[0] == '$') {
-      Place p;
-      if (!ResolvePath(first.raw.substr(1), p, why)) return false;
-      out = p.value;
-      ++at;
-      return true;
-    }
-    if (!first.quoted && first.text == "null" &&
-        (t.kind == Kind::Object || t.kind == Kind::Component || t.kind == Kind::Asset || t.kind == Kind::None)) {
-      out = Value();
-      ++at;
-      return true;
-    }
-    auto number = [&](double& d) {
-      if (at >= w.size() || !ParseDouble(w[at].text, d)) { why = "expected a number"; return false; }
-      ++at;
-      return true;
-    };
-    double d[4];
-    switch (t.kind) {
-      case Kind::Bool:
-        if (first.text != "true" && first.text != "false") { why = "expected true or false"; return false; }
-        out = first.text == "true";
-        ++at;
-        return true;
-      case Kind::Int: {
-        long n;
-        if (!ParseLong(first.text, n)) { why = "expected a whole number"; return false; }
-        out = int64_t(n);
-        ++at;
-        return true;
-      }
-      case Kind::Float:
-        if (!number(d[0])) return false;
-        out = d[0];
-        return true;
-      case Kind::String:
-        out = first.text;
-        ++at;
-        return true;
-      case Kind::Vec2:
-        if (!number(d[0]) || !number(d[1])) return false;
-        out = Vector2(d[0], d[1]);
-        return true;
-      case Kind::Vec3:
-        if (!number(d[0]) || !number(d[1]) || !number(d[2])) return false;
-        out = Vector3(d[0], d[1], d[2]);
-        return true;
-      case Kind::Vec4: case Kind::Quat: case Kind::Color: case Kind::Rect:
-        for (double& x : d)
-          if (!number(x)) return false;
-        if (t.kind == Kind::Quat) out = Quaternion(float(d[3]), float(d[0]), float(d[1]), float(d[2]));
-        else if (t.kind == Kind::Color) out = Color(float(d[0]), float(d[1]), float(d[2]), float(d[3]));
-        else if (t.kind == Kind::Rect) out = Rect(float(d[0]), float(d[1]), float(d[2]), float(d[3]));
-        else out = Vector4(d[0], d[1], d[2], d[3]);
-        return true;
-      case Kind::Object:
-      case Kind::Component: {
-        Place p;
-        std::string path = first.raw;
-        if (!ResolvePath(path, p, why)) return false;
-        ++at;
-        if (p.value.kind() == Kind::Object && t.kind == Kind::Component) {
-          GameObject* go = p.value.asObject();
-          Component* c = go ? go->GetComponent(t.cls()) : nullptr;
-          if (!c) { why = "the object has no " + (t.cls() ? t.cls()->name : std::string("such")) + " component"; return false; }
-          out = Value(InstanceRef{static_cast<void*>(c), c->type(), c->handle()});
-          return true;
-        }
-        if (p.value.kind() != Kind::Object && p.value.kind() != Kind::Component && p.value.kind() != Kind::None) {
-          why = "expected a scene object";
-          return false;
-        }
-        out = p.value;
-        return true;
-      }
-      case Kind::Asset: {
-        if (!t.findAsset) { why = "this member takes no value from a script"; return false; }
-        const AssetRef a = t.findAsset(first.text);
-        if (!a.ptr) { why = "no " + std::string(t.asset) + " named " + first.text; return false; }
-        out = Value(a);
-        ++at;
-        return true;
-      }
-      default:
-        why = "this member cannot be given a value";
-        return false;
-    }
-  }
-
-  /// Compares `actual OP expected`; floats within 1e-4.
-  static bool Compare(const Value& a, const std::string& op, const Value& b, bool& ok) {
-    auto order = [&](auto x, auto y) {
-      if (op == "==") return x == y;
-      if (op == "!=") return x != y;
-      if (op == "<") return x < y;
-      if (op == "<=") return x <= y;
-      if (op == ">") return x > y;
-      return x >= y;
-    };
-    auto close = [](double x, double y) {
-      if (std::isnan(x) || std::isnan(y)) return std::isnan(x) && std::isnan(y);
-      if (std::isinf(x) || std::isinf(y)) return x == y;
-      return std::fabs(x - y) <= 1e-4;
-    };
-    const Kind ka = a.kind(), kb = b.kind();
-    const bool numA = ka == Kind::Int || ka == Kind::Float, numB = kb == Kind::Int || kb == Kind::Float;
-    if (numA && numB) {
-      if (ka == Kind::Int && kb == Kind::Int) { ok = order(a.asInt(), b.asInt()); return true; }
-      const double x = a.asFloat(), y = b.asFloat();
-      const bool eq = close(x, y);
-      if (op == "==") ok = eq;
-      else if (op == "!=") ok = !eq;
-      else if (op == "<=") ok = eq || x < y;
-      else if (op == ">=") ok = eq || x > y;
-      else if (op == "<") ok = !eq && x < y;
-      else ok = !eq && x > y;
-      return true;
-    }
-    if (ka == Kind::String && kb == Kind::String) { ok = order(a.asString(), b.asString()); return true; }
-    if (op != "==" && op != "!=") return false;
-    bool eq;
-    if (ka == Kind::Vec3 && kb == Kind::Vec3) {
-      eq = close(a.asVec3().x, b.asVec3().x) && close(a.asVec3().y, b.asVec3().y) && close(a.asVec3().z, b.asVec3().z);
-    } else if (ka == Kind::Vec2 && kb == Kind::Vec2) {
-      eq = close(a.asVec2().x, b.asVec2().x) && close(a.asVec2().y, b.asVec2().y);
-    } else if ((ka == Kind::Vec4 || ka == Kind::Color || ka == Kind::Rect || ka == Kind::Quat) && ka == kb) {
-      eq = a.ToString() == b.ToString();
-      if (!eq) {
-        std::istringstream sa(a.ToString()), sb(b.ToString());
-        double x, y;
-        eq = true;
-        while (sa >> x && sb >> y) eq = eq && close(x, y);
-      }
-    } else if (ka == Kind::Bool && kb == Kind::Bool) {
-      eq = a.asBool() == b.asBool();
-    } else if ((ka == Kind::Object || ka == Kind::None) && (kb == Kind::Object || kb == Kind::None)) {
-      eq = a.asObject() == b.asObject();
-    } else if ((ka == Kind::Component || ka == Kind::None) && (kb == Kind::Component || kb == Kind::None)) {
-      eq = Object::Resolve(a.isNone() ? Handle{} : a.asInstance().handle) ==
-           Object::Resolve(b.isNone() ? Handle{} : b.asInstance().handle);
-    } else if ((ka == Kind::Asset || ka == Kind::None) && (kb == Kind::Asset || kb == Kind::None)) {
-      eq = (ka == Kind::None ? nullptr : a.asAsset().ptr) == (kb == Kind::None ? nullptr : b.asAsset().ptr);
-    } else {
-      return false;
-    }
-    ok = op == "==" ? eq : !eq;
-    return true;
-  }
-
-  static bool IsOp(const std::string& s) { return s == "==" || s == "!=" || s == "<" || s == "<=" || s == ">" || s == ">="; }
 
   /// `PATH OP VALUE…` from words[at…]: evaluates the comparison now.
   Status Evaluate(const std::vector<Word>& w, size_t at, size_t end, bool& holds, std::string& actual) {
@@ -410,152 +203,167 @@ struct Runner {
     return Error("prefs clear | prefs set KEY int|string V | prefs delete KEY");
   }
 
-  Status Execute(const std::vector<Word>& w) {
-    const std::string& c = w[0].text;
-    long n = 0;
-    double d = 0;
-    std::string why;
-    if (c == "seed" && w.size() == 2 && ParseLong(w[1].text, n)) { Random::Seed(uint64_t(n)); return Status::Ok; }
-    if (c == "screen" && w.size() == 3) {
-      long h;
-      if (!ParseLong(w[1].text, n) || !ParseLong(w[2].text, h) || n < 1 || h < 1 || n > kMaxScreenSide ||
-          h > kMaxScreenSide)
-        return Error("screen W H: whole numbers from 1 to " + std::to_string(kMaxScreenSide));
-      backend.SetScreenSize(int(n), int(h));
-      return Status::Ok;
-    }
-    if (c == "dt" && w.size() == 2 && ParseDouble(w[1].text, d) && d >= 0 && d <= FLT_MAX) {
-      backend.SetFrameTime(float(d));
-      return Status::Ok;
-    }
-    if (c == "prefs") return Prefs_(w);
-    if (c == "load" && w.size() == 2) return Load(w[1]);
-    if (c == "frames" && w.size() == 2 && ParseLong(w[1].text, n) && n >= 0) {
-      for (long i = 0; i < n; ++i)
-        if (!RunFrame()) return FrameLimit();
-      return Status::Ok;
-    }
-    if (c == "until") return Until(w);
-    if (c == "tilt" && w.size() == 4) {
-      double x, y, z;
-      if (!ParseDouble(w[1].text, x) || !ParseDouble(w[2].text, y) || !ParseDouble(w[3].text, z)) return Error("tilt X Y Z");
-      Input::state().acceleration = Vector3(x, y, z);
-      return Status::Ok;
-    }
-    if (c == "autopilot" && w.size() == 2 && (w[1].text == "on" || w[1].text == "off")) {
-      if (!DevHooks::Get().autopilot) return Error("the autopilot is not available");
-      DevHooks::Get().autopilot(w[1].text == "on");
-      return Status::Ok;
-    }
-    if (c == "check" && w.size() == 3 && w[1].text == "run" && (w[2].text == "on" || w[2].text == "off")) {
-      if (!DevHooks::Get().runChecks) return Error("the run checks are not available");
-      std::string summary;
-      const std::string missing = DevHooks::Get().runChecks(w[2].text == "on", summary);
-      std::fputs(summary.c_str(), stdout);
-      return missing.empty() ? Status::Ok : Fail("check run: " + missing);
-    }
-    if (c == "back" && w.size() == 1) { Input::state().backDown = true; return Status::Ok; }
-    if (c == "key" && w.size() == 3 && (w[1].text == "down" || w[1].text == "up")) {
-      const auto key = Input::KeyNamed(w[2].text);
-      if (!key) return Error("key down|up left|right|a|d|escape");
-      Input::SetKey(*key, w[1].text == "down");
-      return Status::Ok;
-    }
-    if (c == "tap" && w.size() == 3) {
-      double x, y;
-      if (!ParseDouble(w[1].text, x) || !ParseDouble(w[2].text, y)) return Error("tap X Y");
-      // The reference canvas as the game's layouts fit it into the screen.
-      const Rect fit = Screen::FitReference(768, 1024);
-      const Vector2 p(fit.x + float(x) * fit.width / 768.f, fit.y + float(y) * fit.height / 1024.f);
-      Input::state().pointer = p;
-      Input::state().events.push_back({Input::PointerEvent::Down, p});
-      Input::state().events.push_back({Input::PointerEvent::Up, p});
-      return Status::Ok;
-    }
-    if (c == "click" && w.size() == 2) return Click(w[1].text);
-    if (c == "call") return Call(w);
-    if (c == "add" && w.size() == 3) {
-      Place p;
-      if (!ResolvePath(w[1].raw, p, why)) return Error(why);
-      GameObject* go = p.value.asObject();
-      const TypeInfo* t = Registry::Get().Find(w[2].text);
-      if (!go) return Error("add needs a scene object");
-      if (!t || !t->isComponent || !t->createComponent) return Error("unknown component class " + w[2].text);
-      engine.AwakeAndStart(*go->AddComponent(t));
-      Collect();
-      return Status::Ok;
-    }
-    if (c == "send" && (w.size() == 3 || w.size() == 4)) {
-      Place p;
-      if (!ResolvePath(w[1].raw, p, why)) return Error(why);
-      GameObject* go = p.value.asObject();
-      if (!go) return Error("send needs a scene object");
-      Value arg;
-      if (w.size() == 4) {
-        // The argument is read as the type of the first receiver's operation of that name.
-        const OpInfo* op = nullptr;
-        for (const auto& comp : go->components())
-          if ((op = comp->type()->FindOp(w[2].text)) && op->args.size() == 1) break;
-        if (!op || op->args.size() != 1) return Error("no operation " + w[2].text + " with one argument on @" + go->name);
-        size_t at = 3;
-        if (!ParseValue(w, at, op->args[0], arg, why)) return Error(why);
-      }
-      SendMessage(go, w[2].text, arg);
-      Collect();
-      return Status::Ok;
-    }
-    if (c == "set" && w.size() >= 3) {
-      Place p;
-      if (!ResolvePath(w[1].raw, p, why)) return Error(why);
-      if (!p.set) return Error(w[1].raw + " cannot be written");
-      size_t at = 2;
-      Value v;
-      if (!ParseValue(w, at, p.type, v, why)) return Error(why);
-      if (at != w.size()) return Error("unexpected words after the value");
-      if (!p.set(v)) return Error("wrong type of value for " + w[1].raw);
-      return Status::Ok;
-    }
-    if (c == "get" && w.size() == 2) {
-      Place p;
-      if (!ResolvePath(w[1].raw, p, why)) return Error(why);
-      std::printf("%s = %s\n", w[1].raw.c_str(), p.value.ToString().c_str());
-      return Status::Ok;
-    }
-    if (c == "scene" && w.size() == 1) {
-      std::printf("scene %d %s\n", engine.scene().index, Value(engine.scene().name).ToString().c_str());
-      return Status::Ok;
-    }
-    if (c == "pref" && w.size() == 2) {
-      std::string v;
-      if (Prefs::Describe(w[1].text, v)) std::printf("pref %s = %s\n", w[1].text.c_str(), v.c_str());
-      else std::printf("pref %s missing\n", w[1].text.c_str());
-      return Status::Ok;
-    }
-    if (c == "log" && w.size() == 1) {
-      Collect();
-      for (const std::string& l : logLines) std::printf("log: %s\n", l.c_str());
-      logLines.clear();
-      return Status::Ok;
-    }
-    if (c == "ads" && w.size() == 2) {
-      const std::string& a = w[1].text;
-      if (a != "fill" && a != "empty" && a != "fail-show" && a != "close") return Error("ads fill|empty|fail-show|close");
-      if (!DevHooks::Get().ads || !DevHooks::Get().ads(a)) return Error("the demo advert network is not available");
-      return Status::Ok;
-    }
-    if (c == "signin" && w.size() == 2) {
-      const std::string& a = w[1].text;
-      if (a != "ok" && a != "fail" && a != "never") return Error("signin ok|fail");
-      if (!DevHooks::Get().signin || !DevHooks::Get().signin(a)) return Error("the game services are not available");
-      return Status::Ok;
-    }
-    if (c == "screenshot" && w.size() == 2) {
-      if (!DevHooks::Get().screenshot || !DevHooks::Get().screenshot(w[1].text)) return Error("cannot write " + w[1].text);
-      return Status::Ok;
-    }
-    if (c == "expect") return Expect(w);
-    return Error("unknown command: " + command);
+  // ---- the commands; each takes the whole line's words, the command first ----
+  // A handler returns Status::Unmatched for a shape of arguments it does not take: the line is then an
+  // unknown command, as it is for a name no row has.
+
+  Status Seed(const Words& w) {
+    long n;
+    if (!ParseLong(w[1].text, n)) return Status::Unmatched;
+    Random::Seed(uint64_t(n));
+    return Status::Ok;
   }
+  Status ScreenSize(const Words& w) {
+    long width, height;
+    if (!ParseLong(w[1].text, width) || !ParseLong(w[2].text, height) || width < 1 || height < 1 ||
+        width > kMaxScreenSide || height > kMaxScreenSide)
+      return Error("screen W H: whole numbers from 1 to " + std::to_string(kMaxScreenSide));
+    backend.SetScreenSize(int(width), int(height));
+    return Status::Ok;
+  }
+  Status FrameTime(const Words& w) {
+    double d;
+    if (!ParseDouble(w[1].text, d) || !(d >= 0 && d <= FLT_MAX)) return Status::Unmatched;
+    backend.SetFrameTime(float(d));
+    return Status::Ok;
+  }
+  Status LoadScene(const Words& w) { return Load(w[1]); }
+  Status Frames(const Words& w) {
+    long n;
+    if (!ParseLong(w[1].text, n) || n < 0) return Status::Unmatched;
+    for (long i = 0; i < n; ++i)
+      if (!RunFrame()) return FrameLimit();
+    return Status::Ok;
+  }
+  Status Tilt(const Words& w) {
+    double x, y, z;
+    if (!ParseDouble(w[1].text, x) || !ParseDouble(w[2].text, y) || !ParseDouble(w[3].text, z)) return Error("tilt X Y Z");
+    Input::state().acceleration = Vector3(x, y, z);
+    return Status::Ok;
+  }
+  Status Autopilot(const Words& w) {
+    if (w[1].text != "on" && w[1].text != "off") return Status::Unmatched;
+    if (!DevHooks::Get().autopilot) return Error("the autopilot is not available");
+    DevHooks::Get().autopilot(w[1].text == "on");
+    return Status::Ok;
+  }
+  Status CheckRun(const Words& w) {
+    if (w[1].text != "run" || (w[2].text != "on" && w[2].text != "off")) return Status::Unmatched;
+    if (!DevHooks::Get().runChecks) return Error("the run checks are not available");
+    std::string summary;
+    const std::string missing = DevHooks::Get().runChecks(w[2].text == "on", summary);
+    std::fputs(summary.c_str(), stdout);
+    return missing.empty() ? Status::Ok : Fail("check run: " + missing);
+  }
+  Status Back(const Words&) {
+    Input::state().backDown = true;
+    return Status::Ok;
+  }
+  Status Key(const Words& w) {
+    if (w[1].text != "down" && w[1].text != "up") return Status::Unmatched;
+    const auto key = Input::KeyNamed(w[2].text);
+    if (!key) return Error("key down|up left|right|a|d|escape");
+    Input::SetKey(*key, w[1].text == "down");
+    return Status::Ok;
+  }
+  Status Tap(const Words& w) {
+    double x, y;
+    if (!ParseDouble(w[1].text, x) || !ParseDouble(w[2].text, y)) return Error("tap X Y");
+    // The reference canvas as the game's layouts fit it into the screen.
+    const Rect fit = Screen::FitReference(768, 1024);
+    const Vector2 p(fit.x + float(x) * fit.width / 768.f, fit.y + float(y) * fit.height / 1024.f);
+    Input::state().pointer = p;
+    Input::state().events.push_back({Input::PointerEvent::Down, p});
+    Input::state().events.push_back({Input::PointerEvent::Up, p});
+    return Status::Ok;
+  }
+  Status ClickButton(const Words& w) { return Click(w[1].text); }
+  Status Add(const Words& w) {
+    Place p;
+    std::string why;
+    if (!ResolvePath(w[1].raw, p, why)) return Error(why);
+    GameObject* go = p.value.asObject();
+    const TypeInfo* t = Registry::Get().Find(w[2].text);
+    if (!go) return Error("add needs a scene object");
+    if (!t || !t->isComponent || !t->createComponent) return Error("unknown component class " + w[2].text);
+    engine.AwakeAndStart(*go->AddComponent(t));
+    Collect();
+    return Status::Ok;
+  }
+  Status Send(const Words& w) {
+    Place p;
+    std::string why;
+    if (!ResolvePath(w[1].raw, p, why)) return Error(why);
+    GameObject* go = p.value.asObject();
+    if (!go) return Error("send needs a scene object");
+    Value arg;
+    if (w.size() == 4) {
+      // The argument is read as the type of the first receiver's operation of that name.
+      const OpInfo* op = nullptr;
+      for (const auto& comp : go->components())
+        if ((op = comp->type()->FindOp(w[2].text)) && op->args.size() == 1) break;
+      if (!op || op->args.size() != 1) return Error("no operation " + w[2].text + " with one argument on @" + go->name);
+      size_t at = 3;
+      if (!ParseValue(w, at, op->args[0], arg, why)) return Error(why);
+    }
+    SendMessage(go, w[2].text, arg);
+    Collect();
+    return Status::Ok;
+  }
+  Status Set(const Words& w) {
+    Place p;
+    std::string why;
+    if (!ResolvePath(w[1].raw, p, why)) return Error(why);
+    if (!p.set) return Error(w[1].raw + " cannot be written");
+    size_t at = 2;
+    Value v;
+    if (!ParseValue(w, at, p.type, v, why)) return Error(why);
+    if (at != w.size()) return Error("unexpected words after the value");
+    if (!p.set(v)) return Error("wrong type of value for " + w[1].raw);
+    return Status::Ok;
+  }
+  Status Get(const Words& w) {
+    Place p;
+    std::string why;
+    if (!ResolvePath(w[1].raw, p, why)) return Error(why);
+    std::printf("%s = %s\n", w[1].raw.c_str(), p.value.ToString().c_str());
+    return Status::Ok;
+  }
+  Status PrintScene(const Words&) {
+    std::printf("scene %d %s\n", engine.scene().index, Value(engine.scene().name).ToString().c_str());
+    return Status::Ok;
+  }
+  Status PrintPref(const Words& w) {
+    std::string v;
+    if (Prefs::Describe(w[1].text, v)) std::printf("pref %s = %s\n", w[1].text.c_str(), v.c_str());
+    else std::printf("pref %s missing\n", w[1].text.c_str());
+    return Status::Ok;
+  }
+  Status PrintLog(const Words&) {
+    Collect();
+    for (const std::string& l : logLines) std::printf("log: %s\n", l.c_str());
+    logLines.clear();
+    return Status::Ok;
+  }
+  Status Ads(const Words& w) {
+    const std::string& a = w[1].text;
+    if (a != "fill" && a != "empty" && a != "fail-show" && a != "close") return Error("ads fill|empty|fail-show|close");
+    if (!DevHooks::Get().ads || !DevHooks::Get().ads(a)) return Error("the demo advert network is not available");
+    return Status::Ok;
+  }
+  Status SignIn(const Words& w) {
+    const std::string& a = w[1].text;
+    if (a != "ok" && a != "fail" && a != "never") return Error("signin ok|fail");
+    if (!DevHooks::Get().signin || !DevHooks::Get().signin(a)) return Error("the game services are not available");
+    return Status::Ok;
+  }
+  Status Screenshot(const Words& w) {
+    if (!DevHooks::Get().screenshot || !DevHooks::Get().screenshot(w[1].text)) return Error("cannot write " + w[1].text);
+    return Status::Ok;
+  }
+  Status Help(const Words&);
+
+  Status Execute(const Words& w);
 
   Status Click(const std::string& name) {
     GameObject* go = nullptr;
@@ -572,6 +380,67 @@ struct Runner {
     return Status::Ok;
   }
 };
+
+
+/// The console's commands: a line runs the row of its first word when its count of arguments (the words
+/// after the command) is within the row's bounds; `kAny` leaves the count to the handler.
+struct Command {
+  const char* name;
+  size_t minArgs, maxArgs;
+  const char* usage;
+  Status (Runner::*run)(const Words&);
+};
+constexpr size_t kAny = SIZE_MAX;
+
+constexpr Command kCommands[] = {
+    {"seed", 1, 1, "seed N", &Runner::Seed},
+    {"screen", 2, 2, "screen W H", &Runner::ScreenSize},
+    {"dt", 1, 1, "dt S", &Runner::FrameTime},
+    {"prefs", 0, kAny, "prefs clear | prefs set KEY int|string V | prefs delete KEY", &Runner::Prefs_},
+    {"load", 1, 1, "load N | load NAME", &Runner::LoadScene},
+    {"frames", 1, 1, "frames N", &Runner::Frames},
+    {"until", 0, kAny, "until PATH OP VALUE max N | until scene N max M", &Runner::Until},
+    {"tilt", 3, 3, "tilt X Y Z", &Runner::Tilt},
+    {"autopilot", 1, 1, "autopilot on|off", &Runner::Autopilot},
+    {"check", 2, 2, "check run on|off", &Runner::CheckRun},
+    {"back", 0, 0, "back", &Runner::Back},
+    {"key", 2, 2, "key down|up left|right|a|d|escape", &Runner::Key},
+    {"tap", 2, 2, "tap X Y", &Runner::Tap},
+    {"click", 1, 1, "click NAME", &Runner::ClickButton},
+    {"call", 0, kAny, "call PATH [ARG ...]", &Runner::Call},
+    {"add", 2, 2, "add @Object Class", &Runner::Add},
+    {"send", 2, 3, "send @Object NAME [ARG]", &Runner::Send},
+    {"set", 2, kAny, "set PATH VALUE", &Runner::Set},
+    {"get", 1, 1, "get PATH", &Runner::Get},
+    {"scene", 0, 0, "scene", &Runner::PrintScene},
+    {"pref", 1, 1, "pref KEY", &Runner::PrintPref},
+    {"log", 0, 0, "log", &Runner::PrintLog},
+    {"ads", 1, 1, "ads fill|empty|fail-show|close", &Runner::Ads},
+    {"signin", 1, 1, "signin ok|fail", &Runner::SignIn},
+    {"screenshot", 1, 1, "screenshot FILE", &Runner::Screenshot},
+    {"expect", 0, kAny,
+     "expect PATH OP VALUE | expect scene N | expect pref KEY == VALUE | expect pref KEY missing | "
+     "expect log \"TEXT\" | expect nolog \"TEXT\" | expect logcount \"TEXT\" OP N",
+     &Runner::Expect},
+    {"help", 0, 0, "help", &Runner::Help},
+};
+
+Status Runner::Help(const Words&) {
+  for (const Command& c : kCommands) std::printf("%s\n", c.usage);
+  return Status::Ok;
+}
+
+Status Runner::Execute(const Words& w) {
+  const size_t args = w.size() - 1;
+  for (const Command& c : kCommands) {
+    if (w[0].text != c.name) continue;
+    if (args < c.minArgs || args > c.maxArgs) break;
+    const Status s = (this->*c.run)(w);
+    if (s != Status::Unmatched) return s;
+    break;
+  }
+  return Error("unknown command: " + command);
+}
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "menus/ScaledRect.h"
 #include "platform/Log.h"
+#include "run/World.h"
 
 namespace bars {
 float FillLength(float extent, int max, int value) {
@@ -52,8 +53,7 @@ ScrollBarEssential::ScrollBarEssential(Rect frame, Rect fill, bool vertical, con
 }
 
 void ScrollBarEssential::Start() {
-  const TypeInfo* world = Registry::Get().Find("World");
-  TargetScript = (TargetObject && world) ? TargetObject->GetComponent(world) : nullptr;
+  TargetScript = TargetObject ? TargetObject->GetComponent<World>() : nullptr;
   current_value = 100;
 }
 

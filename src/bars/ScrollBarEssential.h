@@ -7,6 +7,8 @@
 #include "platform/Describe.h"
 #include "platform/Gui.h"
 
+class World;
+
 class ScrollBarEssential : public Component {
 public:
   ScrollBarEssential();
@@ -21,7 +23,7 @@ public:
   bool LevelUp = false, LevelDown = false;
   Ref<GameObject> TargetObject;
   Color color = Color(0, 1, 0, 1);  ///< 8-bit channels, as the last DrawBarRed tint
-  Ref<Component> TargetScript;     ///< the World on TargetObject
+  Ref<World> TargetScript;         ///< the World on TargetObject
 
   virtual void DrawBarRed(float Green, float Red);
   virtual void DrawBar();

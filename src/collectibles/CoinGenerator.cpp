@@ -1,5 +1,6 @@
 #include "collectibles/CoinGenerator.h"
 
+#include "bars/GUIBar.h"
 #include "collectibles/Counters.h"
 #include "collectibles/PickupAnimations.h"
 #include "hud/HUD.h"
@@ -248,8 +249,7 @@ void CoinAndVoteGenerator::Start() {
   TargetScript = TargetObject ? TargetObject->GetComponent<World>() : nullptr;
   if (GameObject* cam = MainCamera()) {
     HUDScript = cam->GetComponent<HUD>();
-    // The gradient bar is looked up by class name: it is optional here and lives in another subsystem.
-    if (const TypeInfo* bar = Registry::Get().Find("GUIBar")) GUIBarScript = cam->GetComponent(bar);
+    GUIBarScript = cam->GetComponent<GUIBar>();
   }
   CoinPickUpSound = FindObject("CoinPickUpSound");
   CoinPool = GoldCoin;

@@ -11,6 +11,7 @@ class CoinGUI;
 class VoteGUI;
 class FlyTo;
 class Tutorial;
+class GUIBar;
 
 /// The fields and steps both generators share; the two differ in their run gate, their lanes and which
 /// removal flies.
@@ -89,7 +90,7 @@ public:
   std::vector<Ref<GameObject>> CoinPool;
   Ref<World> TargetScript;
   Ref<HUD> HUDScript;
-  Ref<Component> GUIBarScript;
+  Ref<GUIBar> GUIBarScript;
   Ref<GameObject> CoinPickUpSound;
 
   void Start() override;

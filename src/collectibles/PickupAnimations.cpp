@@ -15,7 +15,8 @@ void TweenCollectible::PlaceCopy(Vector3 Point) {
 void TweenCollectible::MoveCollectible() {
   transform().setLocalScale({1, 1, 0.8f});
   const Vector3 end = EndMarker ? EndMarker->transform().position() : transform().position();
-  Tween::MoveTo(&gameObject(), end, 1.5f).onComplete("UpdateScoreText");
+  // The shrink destroys the icon 1.2 s in, before the move ends: the move has no completion to run.
+  Tween::MoveTo(&gameObject(), end, 1.5f);
   Tween::ScaleTo(&gameObject(), Vector3(0), 0.5f).delay(0.7f).onComplete("DeleteClone");
 }
 

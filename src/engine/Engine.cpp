@@ -51,12 +51,17 @@ public:
   GameObject* Instantiate(const Template& t, Transform* parent) override {
     if (!t.desc) return nullptr;
     std::string error;
-    GameObject* go = BuildObject(Engine::Get().scene(), *t.desc, parent, error);
+    Scene& scene = Engine::Get().scene();
+    GameObject* go = nullptr;
+    {
+      Scene::WakeHold building(scene);  // the clone's members are set only at the end of the build
+      go = BuildObject(scene, *t.desc, parent, error);
+    }
     if (!go) {
       Log::Write("Instantiate failed: " + error);
       return nullptr;
     }
-    Engine::Get().AwakeTree(*go);
+    go->WakeTree();
     return go;
   }
 };
@@ -125,14 +130,10 @@ bool Engine::Replace(std::unique_ptr<Scene> next) {
   scene_->MarkBuilt();
   Time::state().levelStart = Time::state().time;
   physicsAccumulator_ = 0;
-  // Creation steps of every component in file order, then the scene-start steps.
-  for (size_t i = 0; i < scene_->objects().size(); ++i) {
-    GameObject* go = scene_->objects()[i].get();
-    for (size_t k = 0; k < go->components().size(); ++k) {
-      Component* c = go->components()[k].get();
-      if (c->alive() && (c->type()->hooks & kHookAwake) && go->activeInHierarchy()) c->Awake();
-    }
-  }
+  // Creation steps of every component of an active object in file order, then the scene-start steps; an
+  // object loaded inactive wakes on its first activation.
+  scene_->StartWaking();
+  for (size_t i = 0; i < scene_->objects().size(); ++i) scene_->objects()[i]->Wake();
   StartPending();
   for (auto& s : systems_) s->SceneLoaded(*scene_);
   Prefs::SaveSoon();  // what the last scene wrote is on disk before the next one is played
@@ -171,18 +172,10 @@ void Engine::StartPending() {
 }
 
 void Engine::AwakeAndStart(Component& c) {
-  if (c.type()->hooks & kHookAwake) c.Awake();
-  if (!c.alive()) return;
+  c.RunAwake();
+  if (!c.alive() || c.started) return;
   c.started = true;
   if (c.type()->hooks & kHookStart) c.Start();
-}
-
-void Engine::AwakeTree(GameObject& root) {
-  for (size_t k = 0; k < root.components().size(); ++k) {
-    Component* c = root.components()[k].get();
-    if (c->alive() && (c->type()->hooks & kHookAwake)) c->Awake();
-  }
-  for (size_t i = 0; i < root.transform().children().size(); ++i) AwakeTree(root.transform().children()[i]->gameObject());
 }
 
 void Engine::Frame(float dt) {

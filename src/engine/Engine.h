@@ -83,12 +83,14 @@ public:
   void RequestLoad(const std::string& name) { pendingName_ = name; pendingIndex_.reset(); }
   bool loadPending() const { return pendingIndex_ || pendingName_; }
 
+  /// Puts a built scene in place of the loaded one at once, then runs its creation and scene-start steps.
+  bool Replace(std::unique_ptr<Scene> next);
+
   /// Runs one whole frame of `dt` seconds of real time.
   void Frame(float dt);
-  /// Runs the creation step of a component added at run time, and its start step at once.
+  /// Runs the creation step of a component added at run time (unless it has had it) and its start step at
+  /// once, on an inactive object too (the console's `add`).
   void AwakeAndStart(Component& c);
-  /// Creation step of every component of a new object tree (clones); they start before their first tick.
-  void AwakeTree(GameObject& root);
 
   Scene& scene() { return *scene_; }
   /// Quitting was requested (by the game or the window).
@@ -97,7 +99,6 @@ public:
   const std::string& lastError() const { return lastError_; }
 
 private:
-  bool Replace(std::unique_ptr<Scene> next);
   void StartPending();
   std::unique_ptr<Backend> backend_;
   std::vector<std::unique_ptr<System>> systems_;

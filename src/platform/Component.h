@@ -36,6 +36,9 @@ public:
 
   // Engine bookkeeping.
   void Attach(GameObject* owner, const TypeInfo* type) { gameObject_ = owner; type_ = type; }
+  /// The creation step, once in the component's life (a dead component has none).
+  void RunAwake();
+  bool awoken = false;  ///< its creation step has run
   bool started = false;
   uint64_t tickOrder = 0;  ///< place in the scene's tick order (the object's serial, then the index on it)
 

@@ -204,6 +204,8 @@ public:
   TypeBuilder& base() {
     static_assert(std::is_base_of_v<B, T>);
     info_.base = TypeOf<B>();
+    // Without its base the class would silently lose the inherited members and matching.
+    if (!info_.base) RegisteredBeforeBase(info_.name, typeid(B).name());
     return *this;
   }
 

@@ -18,11 +18,36 @@ void GameObject::SetActive(bool active) {
 }
 
 void GameObject::RefreshActiveInHierarchy() {
+  // The whole subtree's flags first, so that an Awake sees its children as they now are.
+  if (PropagateActive() && activeInHierarchy_ && scene_ && scene_->waking()) WakeTree();
+}
+
+bool GameObject::PropagateActive() {
   const Transform* parent = transform_.parent();
   const bool now = active_ && (!parent || parent->gameObject().activeInHierarchy_);
-  if (now == activeInHierarchy_) return;
+  if (now == activeInHierarchy_) return false;
   activeInHierarchy_ = now;
-  for (Transform* c : transform_.children()) c->gameObject().RefreshActiveInHierarchy();
+  for (Transform* c : transform_.children()) c->gameObject().PropagateActive();
+  return true;
+}
+
+void GameObject::Wake() {
+  // By index: an Awake may add components (they wake on their own) or deactivate or destroy the object,
+  // which leaves the rest for the next activation.
+  for (size_t k = 0; k < components_.size() && alive() && activeInHierarchy_; ++k) components_[k]->RunAwake();
+}
+
+void GameObject::WakeTree() {
+  if (!alive() || !activeInHierarchy_) return;
+  Wake();
+  const std::vector<Transform*>& children = transform_.children();
+  for (size_t i = 0; i < children.size(); ++i) children[i]->gameObject().WakeTree();
+}
+
+void Component::RunAwake() {
+  if (awoken || !alive()) return;
+  awoken = true;
+  if (type_->hooks & kHookAwake) Awake();
 }
 
 Component* GameObject::GetComponent(const TypeInfo* type) const {
@@ -40,6 +65,7 @@ Component* GameObject::AddComponent(const TypeInfo* type) {
   components_.emplace_back(c);
   if (scene_) scene_->ticks().Add(*c);
   Physics::StructureChanged();  // a new listener, body or collider
+  if (scene_ && scene_->waking() && alive() && activeInHierarchy_) c->RunAwake();
   return c;
 }
 

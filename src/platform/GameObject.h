@@ -39,13 +39,14 @@ public:
   template <class T>
   T* GetComponent() const {
     // A registered class is matched through the reflection table (cheap); others by a dynamic cast.
+    // A destroyed component is never found: it reads as gone from the moment it is destroyed.
     if (const TypeInfo* want = CachedTypeOf<T>()) {
       for (const auto& c : components_)
-        if (c->type()->IsA(want)) return static_cast<T*>(c.get());
+        if (c->alive() && c->type()->IsA(want)) return static_cast<T*>(c.get());
       return nullptr;
     }
     for (const auto& c : components_)
-      if (T* t = dynamic_cast<T*>(c.get())) return t;
+      if (T* t = dynamic_cast<T*>(c.get()); t && c->alive()) return t;
     return nullptr;
   }
   /// First component of a registered class (or one derived from it).
@@ -60,10 +61,10 @@ public:
   template <class T>
   void GetComponents(std::vector<T*>& out) const {
     for (const auto& c : components_)
-      if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (T* t = dynamic_cast<T*>(c.get()); t && c->alive()) out.push_back(t);
   }
-  /// Adds a component of class T with its defaults; the engine runs its creation step (and, in a running
-  /// scene, its scene-start step before its first tick).
+  /// Adds a component of class T with its defaults. In a running scene on an active object its creation
+  /// step runs at once (else on the object's first activation) and its start step before its first tick.
   template <class T>
   T* AddComponent() { return static_cast<T*>(AddComponent(TypeOf<T>())); }
   Component* AddComponent(const TypeInfo* type);
@@ -72,11 +73,17 @@ public:
   // Engine bookkeeping.
   /// `serial` orders the object among the scene's (creation order): its components tick in that order.
   void AttachToScene(Scene* s, uint64_t serial) { scene_ = s; serial_ = serial; }
-  /// Works activeInHierarchy out again from the parent's, and the children's with it when it changed.
+  /// Works activeInHierarchy out again from the parent's, and the children's with it when it changed; in a
+  /// running scene what became active for the first time wakes (Awake), parents before children.
   void RefreshActiveInHierarchy();
+  /// Runs the creation step of every component of this object (WakeTree: and of its active descendants)
+  /// that has not had it, while the object stays alive and active.
+  void Wake();
+  void WakeTree();
   bool destroyPending = false;
 
 private:
+  bool PropagateActive();
   Transform transform_{*this};
   std::vector<std::unique_ptr<Component>> components_;
   Scene* scene_ = nullptr;

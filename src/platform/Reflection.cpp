@@ -1,5 +1,8 @@
 #include "platform/Reflection.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 const TypeInfo* FieldType::cls() const { return cpp ? Registry::Get().Find(*cpp) : nullptr; }
 
 const FieldInfo* TypeInfo::FindField(std::string_view n) const {
@@ -16,6 +19,12 @@ bool TypeInfo::IsA(const TypeInfo* other) const {
   for (const TypeInfo* t = this; t; t = t->base)
     if (t == other) return true;
   return false;
+}
+
+void RegisteredBeforeBase(const std::string& cls, const char* base) {
+  std::fprintf(stderr, "Reflection: class %s is registered before its base (%s); register the base first\n",
+               cls.c_str(), base);
+  std::abort();
 }
 
 Registry& Registry::Get() {
@@ -45,7 +54,9 @@ const TypeInfo* Registry::Find(const std::type_info& t) const {
 }
 
 void Registry::Finalize() {
+  opNames_.clear();
   for (auto& t : types_) {
+    for (const OpInfo& o : t->ops) opNames_.insert(o.name);
     t->fieldIndex.clear();
     t->opIndex.clear();
     // Own members first, so a class's member hides its base's of the same name.

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/Value.h"
@@ -95,12 +96,19 @@ public:
   void Finalize();
   TypeInfo& Add(const std::type_info& t, std::string name);
   const std::vector<std::unique_ptr<TypeInfo>>& all() const { return types_; }
+  /// Whether any class has an operation of that name (known once Finalize has run).
+  bool HasOperation(std::string_view name) const { return opNames_.find(name) != opNames_.end(); }
 
 private:
   std::vector<std::unique_ptr<TypeInfo>> types_;
   std::unordered_map<std::string, TypeInfo*, TransparentHash, std::equal_to<>> byName_;
   std::unordered_map<std::type_index, TypeInfo*> byType_;
+  std::unordered_set<std::string, TransparentHash, std::equal_to<>> opNames_;
 };
+
+/// A class named its base before the base was registered: a fault of the registration order, reported on
+/// standard error, and the process ends.
+[[noreturn]] void RegisteredBeforeBase(const std::string& cls, const char* base);
 
 template <class T>
 const TypeInfo* TypeOf() { return Registry::Get().Find(typeid(T)); }

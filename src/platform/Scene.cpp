@@ -1,5 +1,11 @@
 #include "platform/Scene.h"
 
+Scene::~Scene() {
+  // Objects go while the scene still stands: a child left without its parent must not wake.
+  waking_ = false;
+  objects_.clear();
+}
+
 GameObject* Scene::Create(std::string n) {
   objects_.push_back(std::make_unique<GameObject>(std::move(n)));
   GameObject* go = objects_.back().get();

@@ -23,6 +23,27 @@ public:
   int index = -1;
   std::string name;
 
+  Scene() = default;
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  ~Scene();
+
+  /// Components wake (Awake) as their objects first become active once the engine has started the scene,
+  /// except while a clone is being built: its members are not set yet.
+  bool waking() const { return waking_ && holds_ == 0; }
+  void StartWaking() { waking_ = true; }
+  /// Holds waking back for its lifetime.
+  class WakeHold {
+  public:
+    explicit WakeHold(Scene& s) : s_(s) { ++s_.holds_; }
+    ~WakeHold() { --s_.holds_; }
+    WakeHold(const WakeHold&) = delete;
+    WakeHold& operator=(const WakeHold&) = delete;
+
+  private:
+    Scene& s_;
+  };
+
   /// Every object of the scene in creation order, children included.
   const std::vector<std::unique_ptr<GameObject>>& objects() const { return objects_; }
   GameObject* Create(std::string name);
@@ -47,6 +68,8 @@ private:
   TickLists ticks_;
   uint64_t nextSerial_ = 1;
   size_t runtimeCreated_ = 0;
+  bool waking_ = false;
+  int holds_ = 0;
 };
 
 namespace Scenes {
@@ -57,8 +80,8 @@ const std::string& activeName();
 /// Requests a scene by build index or by name; it replaces the current one at the end of the frame.
 void LoadScene(int buildIndex);
 void LoadScene(std::string_view name);
-/// Clones a template into the active scene, under `parent` when given; the clone is created (Awake) at once
-/// and started before its first tick.
+/// Clones a template into the active scene, under `parent` when given; what is active of the clone is
+/// created (Awake) at once and started before its first tick, the rest on its first activation.
 GameObject* Instantiate(const Template& t, Transform* parent = nullptr);
 }  // namespace Scenes
 

@@ -174,7 +174,6 @@ public:
 
   /// Brings the fill to the value (the UI system runs it before it lays out the slider's children).
   void UpdateVisuals();
-  void Awake() override { awake_ = true; }
   static void Reflect(TypeBuilder<Slider>& t);
 
 private:
@@ -182,7 +181,6 @@ private:
   void Set(float v, bool notify);
   float value_ = 0, min_ = 0, max_ = 1;
   bool whole_ = false;
-  bool awake_ = false;  // changes while a scene file is read notify nobody
 };
 
 /// A control that runs its bound calls when clicked.

@@ -8,13 +8,17 @@
 #include "platform/Describe.h"
 #include "platform/Math.h"
 #include "platform/Routine.h"
-#include "run/Peer.h"
 
 class HUD;
 class Texture;
 class Animator;
 class AudioSource;
 class Rigidbody;
+class Tutorial;
+class CoinGUI;
+class VoteGUI;
+class Shake;
+class DayNightCycle;
 
 class World : public Component {
 public:
@@ -23,7 +27,7 @@ public:
   Ref<Animator> Running;
   Ref<GameObject> VehicleSmoke;
   Ref<GameObject> LifeHalo, CoinEffect;
-  Ref<Component> TargetScript;  ///< the hint display (`Tutorial`)
+  Ref<Tutorial> TargetScript;  ///< the hint display
   Ref<GameObject> Politician, Ambulance, Police;
   Ref<GameObject> PoliceChaseObject;
   Ref<GameObject> ConvoyIndicator;
@@ -77,7 +81,9 @@ public:
   float VehicleDelay = 0, LifeDelay = 0, BlockDelay = 0;
   float lifeCurrentTime = 0, LifeStateTime = 0, LifeRandomX = 0;
   Ref<HUD> HUDScript;
-  Ref<Component> MeterScript, MeterScript1, ShakeScript;  ///< `CoinGUI`, `VoteGUI`, `Shake`
+  Ref<CoinGUI> MeterScript;
+  Ref<VoteGUI> MeterScript1;
+  Ref<Shake> ShakeScript;
   Ref<GameObject> HummingSound, TaxiCrashSound, CoinPickUpSound;
   std::vector<Ref<AudioSource>> allAudioSources;
   Vector2 ScrollValue{0, 1}, Offset{0, 0};
@@ -151,7 +157,7 @@ public:
 
 private:
   int sceneIndex_ = -1;
-  Peer tutorial_, dayNight_;
+  Ref<DayNightCycle> dayNight_;
   std::vector<Handle> spikeHomes_;  // which pool an obstacle of an unexpected name goes back to
   /// Live bodies on the road held still by a pause, with the velocities they drive on with afterwards.
   struct Held {
@@ -161,6 +167,8 @@ private:
   std::vector<Held> held_;
   bool holding_ = false;
 
+  bool CountDownStart(float dt);
+  void StepRoad();
   void CarPass();
   void ObstaclePass();
   void LifePass();

@@ -1,9 +1,13 @@
+#include "collectibles/Counters.h"
+#include "environment/DayNight.h"
 #include "hud/HUD.h"
 #include "platform/Audio.h"
 #include "platform/Rendering.h"
 #include "run/PoliceChaseScript.h"
 #include "run/RunTypes.h"
+#include "run/Tutorial.h"
 #include "run/World.h"
+#include "vehicle/CameraFeedback.h"
 
 void World::Reflect(TypeBuilder<World>& t) {
   t.field("Hero", &World::Hero)

@@ -53,6 +53,12 @@ $bad"
   has malformed 'ERROR line 2:'
 done
 
+# `help` prints one usage line for every command, from the same table that runs them.
+run help 0 'help'
+for usage in 'seed N' 'until PATH OP VALUE max N | until scene N max M' 'send @Object NAME [ARG]' 'screenshot FILE'; do
+  has help "$usage"
+done
+
 # Values survive the process: written by one run, read by the next.
 run writer 0 'prefs clear
 prefs set Score int 1500

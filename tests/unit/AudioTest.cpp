@@ -188,10 +188,12 @@ TEST_F(AudioTest, PlayOnAwakeStartsWithTheObject) {
   const AudioClip clip = Flat(1.f);
   for (bool onAwake : {true, false}) {
     GameObject* o = scene().Create("Siren");
+    o->SetActive(false);  // set up as a scene file would, before the source wakes
     auto* s = o->AddComponent<AudioSource>();
     s->clip = &clip;
     s->playOnAwake = onAwake;
-    engine->AwakeAndStart(*s);
+    EXPECT_FALSE(s->isPlaying());
+    o->SetActive(true);
     EXPECT_EQ(s->isPlaying(), onAwake);
   }
 }

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "EngineFixture.h"
 #include "engine/DrawList.h"
@@ -152,6 +153,7 @@ TEST_F(UiTest, SliderNotifiesOnlyRealChangesClampedAndRounded) {
 }
 
 TEST_F(UiTest, SliderValueReadFromSceneDataNotifiesNobody) {
+  std::optional<Scene::WakeHold> loading(scene());  // read as a scene file is, before anything wakes
   GameObject* meter = Element("FuelMeter", canvas, {0, 0}, {300, 40});
   auto* s = meter->AddComponent<Slider>();
   s->onValueChanged.push_back(Call(&probe->gameObject(), "UiProbe.Changed"));
@@ -162,6 +164,7 @@ TEST_F(UiTest, SliderValueReadFromSceneDataNotifiesNobody) {
   ASSERT_TRUE(value->set(static_cast<Component*>(s), Value(1000.0)));
   EXPECT_EQ(s->value(), 1000);
   EXPECT_TRUE(probe->changes.empty());
+  loading.reset();
   engine->AwakeAndStart(*s);
   for (int i = 0; i < 3; ++i) s->setValue(s->value() - 1);
   EXPECT_EQ(probe->changes, (std::vector<float>{999, 998, 997}));
@@ -423,12 +426,13 @@ TEST_F(UiTest, CanvasUnderAMovedObjectStillCoversTheScreenAndButtonsShowTheirSta
 
 TEST_F(UiTest, ElementsHaveTheirScreenPlaceWhenTheSceneStarts) {
   GameObject* rig = scene().Create("Rig");
+  rig->SetActive(false);  // built as a scene file is, then woken
   rig->AddComponent<RectTransform>();
-  Canvas* c = rig->AddComponent<Canvas>();
+  rig->AddComponent<Canvas>();
   GameObject* corner = Element("Corner", rig, {-10, -20}, {100, 50});
   auto* rt = corner->GetComponent<RectTransform>();
   rt->anchorMin = rt->anchorMax = rt->pivot = Vector2(1, 1);
-  engine->AwakeAndStart(*c);  // no frame has run
+  rig->SetActive(true);  // no frame has run
   EXPECT_NEAR(corner->transform().position().x, 758, 1e-3f);
   EXPECT_NEAR(corner->transform().position().y, 1004, 1e-3f);
 }

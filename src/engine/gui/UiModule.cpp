@@ -71,7 +71,7 @@ private:
       if (!go->alive() || !go->activeInHierarchy()) continue;
       Canvas* c = go->GetComponent<Canvas>();  // the object's first canvas stands for it
       if (c != all[i] || !c->enabled || !c->alive() || UnderCanvas(*go)) continue;
-      if (!go->GetComponent<RectTransform>()) go->AddComponent<RectTransform>()->Awake();
+      if (!go->GetComponent<RectTransform>()) go->AddComponent<RectTransform>();
       c->FitScreen();
       canvases_.push_back(c);
     }

@@ -2,18 +2,20 @@
 /// Draws a scene through its main camera, then the frame's 2D draw list, with OpenGL 3.3 core (shaders kept
 /// GLES 3.0-compatible). Needs a current GL context for its whole life.
 ///
-/// Per frame: one pass over the scene collects lights, renderers, emitters and texts; opaque draws are sorted
-/// by program, textures and mesh, transparent ones far to near; the sky fills what is left at the far plane;
-/// particles and the 2D layer go through one dynamic vertex buffer each. Meshes and textures are uploaded
-/// once (again when their revision changes) and let go when they have not been drawn for a while.
-#include <cstdint>
+/// Per frame: one pass over the scene collects lights, renderers, emitters and texts (SceneCollect.cpp);
+/// opaque draws are sorted by program, textures and mesh, transparent ones far to near; the sky fills what is
+/// left at the far plane; particles and texts (BillboardPass) and the 2D layer (OverlayPass) go through one
+/// dynamic vertex buffer each. Meshes and textures live in the GpuCache.
 #include <string>
-#include <string_view>
 #include <vector>
 
+#include "engine/render/BillboardPass.h"
+#include "engine/render/FrameUniforms.h"
+#include "engine/render/GlProgram.h"
+#include "engine/render/GpuCache.h"
+#include "engine/render/OverlayPass.h"
+#include "engine/render/SkyPass.h"
 #include "platform/Math.h"
-#include "engine/gui/Draw2D.h"
-#include "platform/Font.h"
 #include "platform/Rendering.h"
 
 class Scene;
@@ -51,89 +53,54 @@ public:
   const Stats& stats() const { return stats_; }
 
 private:
+  /// A mesh to draw with its material's program, textures and pose.
+  struct DrawItem {
+    GlProgram* program = nullptr;
+    ProgramKind kind = kDiffuse;
+    uint32_t tex0 = 0, tex1 = 0;
+    bool repeat0 = false, repeat1 = false;
+    bool twoSided = false, flip = false;
+    int mesh = 0;
+    int order = 0;
+    int band = 0;
+    float depth = 0;
+    Matrix4 model{1};
+    glm::mat3 normalMat{1};
+    Color color;
+    Vector4 mainST{1, 1, 0, 0}, bumpST{1, 1, 0, 0};
+    Color reflect = Color::Clear();
+  };
+
   /// Clip-space transform from the safe area's frame to the whole window's.
   static Matrix4 SafeAreaToWindow();
-  struct Program;
-  struct GpuTexture;
-  struct GpuMesh;
-  struct DrawItem;
-  struct PointLight;
-  struct ParticleVertex;
-  struct OverlayVertex;
-  struct OverlayBatch {
-    uint32_t tex;
-    int sx, sy, sw, sh;
-    size_t first, count;
-  };
 
-  /// The GL texture of `t`, uploaded when new or changed; `inScene` asks for a mip chain (3D surfaces).
-  uint32_t TextureName(const Texture* t, bool inScene);
-  int MeshSlot(const Mesh* m);
+  // The frame's pass over the scene (SceneCollect.cpp).
   void Collect(Scene& scene, const Camera& cam);
+  void CollectObject(GameObject& go, const Camera& cam, float& sunStrength);
+  void CollectLight(const Light& l, const Transform& at, const Camera& cam, float& sunStrength);
+  void AddSpriteDraw(const SpriteRenderer& sr, const Matrix4& model);
   void AddMeshDraw(const Mesh* mesh, const Material& mat, const Matrix4& model, Color tint, bool overlayLayer,
-                   int sortingOrder, Vector3 camPos);
-  void SetFrameUniforms(Program& p);
-  void DrawItems(std::vector<DrawItem>& items, bool blended);
-  void DrawSky(const Camera& cam);
-  void DrawParticles(const Camera& cam);
-  struct TextItem;
-  void AddTextQuads(const TextItem& item);
-  /// The glyphs of the broken lines in `lines_`, moved by `offset` font pixels, in one colour.
-  template <class World>
-  void AddTextGlyphs(std::string_view text, const Font& font, float size, float bw, int align, Vector2 offset,
-                     const World& world, const uint8_t rgba[4]);
-  void Evict();
+                   int sortingOrder);
+  /// Whether a sphere lies wholly outside the view volume.
+  bool OutsideView(Vector3 center, float radius) const;
+  /// The lit programs, once the frame's lights are known.
+  void ResolvePrograms();
 
-  /// A program from shader sources, or null with `error` set.
-  Program* Build(const char* vs, const char* fs, const std::string& defines, bool common, std::string& error);
-  /// The lit program of a kind and point-light variant, compiled the first time a frame needs it (compiling
-  /// every variant up front costs a software rasteriser a good part of the start-up).
-  Program* LitProgram(int kind, int variant);
+  void DrawItems(const std::vector<DrawItem>& items);
+  void DrawOpaque();
+  void DrawBlendedAndLayered(const Camera& cam);
 
-  std::string head_;  ///< the shading-language version line every source starts with
-  std::vector<Program*> programs_;
-  // Lit programs by the number of point lights they add: 0, 2, 4 or 8 (see lightVariant_).
-  Program* diffuse_[4] = {};
-  Program* bumped_[4] = {};
-  Program* specular_[4] = {};
-  Program* unlit_ = nullptr;
-  int lightVariant_ = 0;
-  Program* sky_ = nullptr;
-  Program* particle_ = nullptr;
-  Program* overlay_ = nullptr;
-
-  std::vector<GpuTexture> textures_;
-  std::vector<uint8_t> mipScratch_;
-  std::vector<GpuMesh> meshes_;
-  uint32_t white_ = 0, flatNormal_ = 0, softDot_ = 0, streak_ = 0, flake_ = 0;
-  uint32_t skyVao_ = 0;
-  uint32_t particleVao_ = 0, particleVbo_ = 0;
-  uint32_t overlayVao_ = 0, overlayVbo_ = 0;
-  size_t particleVboBytes_ = 0, overlayVboBytes_ = 0;
-  const Mesh* quad_ = nullptr;
+  GlPrograms programs_;
+  GpuCache cache_;
+  SkyPass sky_;
+  BillboardPass billboards_;
+  OverlayPass overlay_;
 
   // Frame state, kept between frames so that steady frames allocate nothing.
+  FrameUniforms frame_;
   std::vector<DrawItem> opaque_, blended_, layered_;
-  std::vector<PointLight> points_;
   std::vector<ParticleSystem*> emitters_;
-  std::vector<ParticleVertex> particleVerts_;
-  std::vector<OverlayVertex> overlayVerts_;
-  std::vector<OverlayBatch> overlayBatches_;
-  std::vector<GlyphQuad> glyphs_;
-  std::vector<Font::Line> lines_;
-  struct TextItem {
-    const TextMesh* text;
-    Matrix4 model;
-    Color tint;
-    bool onTop;
-  };
-  std::vector<TextItem> texts_;
+  std::vector<SceneText> texts_;
   Material spriteMaterial_;
-  Matrix4 viewProj_{1};
-  Vector3 camPos_{0};
-  Vector3 sunDir_{0, 1, 0};
-  Vector3 sunColor_{0};
-  Vector3 skyTop_{0}, skyHorizon_{0}, skyGround_{0};
-  uint64_t frame_ = 0;
   Stats stats_;
 };

@@ -1,6 +1,6 @@
 #pragma once
 /// GLSL of the renderer. The bodies are written to compile both as GLSL 3.30 core and as GLSL ES 3.00;
-/// GlRenderer prepends the version line, a precision line on ES, and the variant's #defines.
+/// GlPrograms prepends the version line, a precision line on ES, and the variant's #defines.
 namespace shaders {
 
 inline constexpr int kMaxPointLights = 8;
@@ -8,7 +8,7 @@ inline constexpr int kMaxPointLights = 8;
 /// Fog by distance from the camera, for the vertex shaders.
 inline constexpr const char* kVertexFog = R"(
 uniform vec3 uCamPos;
-// Every fog mode in one branch-free form: clamp(x·d + y) · 2^(z·d + w·d²) (see GlRenderer::SetFrameUniforms).
+// Every fog mode in one branch-free form: clamp(x·d + y) · 2^(z·d + w·d²) (see FrameUniforms.cpp).
 uniform vec4 uFogParams;
 float FogFactor(float d) {
   return clamp(uFogParams.x * d + uFogParams.y, 0.0, 1.0) * exp2((uFogParams.z + uFogParams.w * d) * d);
