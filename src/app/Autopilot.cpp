@@ -132,7 +132,7 @@ void Autopilot::Add(const GameObject& o, float weight) {
 }
 
 void Autopilot::PlanPaths(float heroX, float lookX, float maxStep, int horizon) {
-  // Local copies: the compiler can then work on eight plans at once.
+  // Local copies: the compiler can then work on several plans at once.
   float x[kPlans], look[kPlans], lane[kPlans], delay[kPlans];
   for (int p = 0; p < kPlans; ++p) {
     x[p] = paths_[0][p] = heroX;
@@ -186,7 +186,7 @@ void Autopilot::ScorePlans() {
       const float x = t.XAt(k), reach = t.reach + std::min(0.3f, 0.005f * float(k)), weight = t.weight;
       const float* path = paths_[k];
       for (int p = 0; p < kPlans; ++p) {
-        const bool hit = (k < firstHit[p]) & (std::fabs(path[p] - x) < reach);  // no branch: eight plans at once
+        const bool hit = (k < firstHit[p]) & (std::fabs(path[p] - x) < reach);  // no branch: several plans at once
         firstHit[p] = hit ? k : firstHit[p];
         hitWeight[p] = hit ? weight : hitWeight[p];
       }
