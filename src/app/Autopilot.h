@@ -1,8 +1,9 @@
 #pragma once
 /// The autopilot: drives by reading the road (keeps clear of what is fatal, takes what fills the meter)
-/// through the same tilt input as the player. It looks ahead: for each lane it could steer for it follows
-/// the car's path and what is on the road, each going on as it moved in the last frame, and takes the lane
-/// whose first collision is furthest off and that passes the most wanted pickups before it, and works the menus and end panels by tapping their buttons.
+/// through the same tilt input as the player, and works the menus and end panels by tapping their buttons.
+/// It looks ahead: for each lane it could steer for (at once or after a short wait) it follows the car's path
+/// and what is on the road, each going on as it moved in the last frame, and takes the plan whose first
+/// collision is furthest off and that passes the most wanted pickups before it.
 /// It knows the game only through the reflection table, so it reads the run as the console does.
 #include <iterator>
 #include <vector>
