@@ -36,10 +36,10 @@ void ForEachObject(const Value& list, Fn&& fn) {
 
 /// Buttons to press, best first, in the menus, intros and on the end panels of a run.
 constexpr const char* kPreferredButtons[] = {
-    "AdScript.ShowRewardedAd",          "HUD.ContinueTo2ndLevel",        "HUD.ContinueTo3rdLevel",
-    "HUD.ContinueGameToAmbulanceMode",  "HUD.ShowGameCompleteScreen",    "HUD.ResumeGame",
-    "HUD.RetryGame",                    "NewMenuScript.LoadGame",        "NewMenuScript.PlayGame",
-    "NewMenuScript.CloseNewGameConfirmationBox", "NewMenuScript.CancelExitGame",
+    "ControlsScreen.CloseHelp",         "AdScript.ShowRewardedAd",       "HUD.ContinueTo2ndLevel",
+    "HUD.ContinueTo3rdLevel",           "HUD.ContinueGameToAmbulanceMode", "HUD.ShowGameCompleteScreen",
+    "HUD.ResumeGame",                   "HUD.RetryGame",                 "NewMenuScript.LoadGame",
+    "NewMenuScript.PlayGame",           "NewMenuScript.CloseNewGameConfirmationBox", "NewMenuScript.CancelExitGame",
     "ModeSelectScript.LoadAutoLevel",   "Level2ModeSelect.LoadTaxiLevel", "Level3ModeSelectScript.LoadPoliticianLevel",
     "Level4ModeSelect.LoadAmbulanceLevel", "LevelCompleteScript.GotoLevel1",
 };
@@ -69,6 +69,7 @@ void Autopilot::BeginFrame(Scene& scene) {
     SceneLoaded(scene);
   }
   ++stats.framesDriven;
+  Input::state().sensorTilt = false;  // the autopilot steers as it means to, untouched by the player's tuning
   Component* world = world_.get();
   Component* hud = hud_.get();
   const bool over = Field(hud, "GameOver").asBool();

@@ -14,6 +14,7 @@
 #include "game/SceneTable.h"
 #include "hud/Module.h"
 #include "menus/Module.h"
+#include "platform/Controls.h"
 #include "platform/Describe.h"
 #include "run/Module.h"
 #include "services/Module.h"
@@ -24,6 +25,7 @@ void RegisterAllTypes() {
   if (done) return;
   done = true;
   keys::DeclareAll();
+  controls::DeclareKeys();
   DeclareArt();
   // Engine classes first: game classes name them as bases and field types.
   RegisterPhysicsTypes();

@@ -1,6 +1,7 @@
 #include "app/ScenarioRunner.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cfloat>
 #include <cstdio>
 #include <cstdlib>
@@ -238,7 +239,7 @@ struct Runner {
   Status Tilt(const Words& w) {
     double x, y, z;
     if (!ParseDouble(w[1].text, x) || !ParseDouble(w[2].text, y) || !ParseDouble(w[3].text, z)) return Error("tilt X Y Z");
-    Input::state().acceleration = Vector3(x, y, z);
+    Input::SetSensorReading(Vector3(x, y, z));
     return Status::Ok;
   }
   Status Autopilot(const Words& w) {
@@ -261,20 +262,49 @@ struct Runner {
   }
   Status Key(const Words& w) {
     if (w[1].text != "down" && w[1].text != "up") return Status::Unmatched;
-    const auto key = Input::KeyNamed(w[2].text);
-    if (!key) return Error("key down|up left|right|a|d|escape");
-    Input::SetKey(*key, w[1].text == "down");
+    const bool down = w[1].text == "down";
+    if (const auto key = Input::KeyNamed(w[2].text)) {
+      Input::SetKey(*key, down);
+      return Status::Ok;
+    }
+    // Any other key by the window's name ("J", "Space", "Left"): as the window passes it on, through the
+    // player's bindings and else the game's own keys; a key that means nothing does nothing.
+    if (Input::SetNamedKey(w[2].text, down)) return Status::Ok;
+    std::string lower(w[2].text);
+    for (char& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+    if (const auto key = Input::KeyNamed(lower)) Input::SetKey(*key, down);
     return Status::Ok;
+  }
+  // A point of the reference canvas as the game's layouts fit it into the screen.
+  static Vector2 OnScreen(double x, double y) {
+    const Rect fit = Screen::FitReference(768, 1024);
+    return {fit.x + float(x) * fit.width / 768.f, fit.y + float(y) * fit.height / 1024.f};
   }
   Status Tap(const Words& w) {
     double x, y;
     if (!ParseDouble(w[1].text, x) || !ParseDouble(w[2].text, y)) return Error("tap X Y");
-    // The reference canvas as the game's layouts fit it into the screen.
-    const Rect fit = Screen::FitReference(768, 1024);
-    const Vector2 p(fit.x + float(x) * fit.width / 768.f, fit.y + float(y) * fit.height / 1024.f);
+    const Vector2 p = OnScreen(x, y);
     Input::state().pointer = p;
     Input::state().events.push_back({Input::PointerEvent::Down, p});
     Input::state().events.push_back({Input::PointerEvent::Up, p});
+    return Status::Ok;
+  }
+  // A press that stays down (a finger holding an on-screen button) until `pointer up`.
+  Status Pointer(const Words& w) {
+    Input::State& in = Input::state();
+    if (w[1].text == "down" && w.size() == 4) {
+      double x, y;
+      if (!ParseDouble(w[2].text, x) || !ParseDouble(w[3].text, y)) return Error("pointer down X Y");
+      in.pointer = OnScreen(x, y);
+    } else if (w[1].text != "up" || w.size() != 2) {
+      return Status::Unmatched;
+    }
+    in.pointerHeld = w[1].text == "down";
+    in.events.push_back({in.pointerHeld ? Input::PointerEvent::Down : Input::PointerEvent::Up, in.pointer});
+    return Status::Ok;
+  }
+  Status Type(const Words& w) {  // text typed during the next frame, as a keyboard types it
+    Input::state().typed += w[1].text;
     return Status::Ok;
   }
   Status ClickButton(const Words& w) { return Click(w[1].text); }
@@ -404,8 +434,10 @@ constexpr Command kCommands[] = {
     {"autopilot", 1, 1, "autopilot on|off", &Runner::Autopilot},
     {"check", 2, 2, "check run on|off", &Runner::CheckRun},
     {"back", 0, 0, "back", &Runner::Back},
-    {"key", 2, 2, "key down|up left|right|a|d|escape", &Runner::Key},
+    {"key", 2, 2, "key down|up left|right|a|d|escape|KEY", &Runner::Key},
     {"tap", 2, 2, "tap X Y", &Runner::Tap},
+    {"pointer", 1, 3, "pointer down X Y | pointer up", &Runner::Pointer},
+    {"type", 1, 1, "type TEXT", &Runner::Type},
     {"click", 1, 1, "click NAME", &Runner::ClickButton},
     {"call", 0, kAny, "call PATH [ARG ...]", &Runner::Call},
     {"add", 2, 2, "add @Object Class", &Runner::Add},

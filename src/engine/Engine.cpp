@@ -239,5 +239,8 @@ void Engine::Frame(float dt) {
   Input::State& in = Input::state();
   in.backDown = false;
   in.events.clear();
+  in.typed.clear();
+  in.erased = 0;
+  in.pauseDown = false;
 }
 

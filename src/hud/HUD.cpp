@@ -230,7 +230,8 @@ void HUD::CaptureStep() {
   tex->Apply();
 }
 
-Routine HUD::CaptureSequence(Capture which) {
+// What the end of a run writes: its log line, the saved game, the scores of a won level.
+void HUD::RecordRunEnd(Capture which) {
   const int scene = Scenes::activeIndex();
   switch (which) {
     case Capture::Crash:
@@ -279,12 +280,20 @@ Routine HUD::CaptureSequence(Capture which) {
       Prefs::Set(keys::Score, Prefs::Get(keys::AutoModeScore));
       break;
   }
-  Prefs::SaveSoon();  // the saved game of a finished run goes to disk now
+}
 
+Routine HUD::CaptureSequence(Capture which) {
+  RecordRunEnd(which);
+  Prefs::SaveSoon();  // the saved game of a finished run goes to disk now
   co_await WaitForEndOfFrame{};
   CaptureStep();
   screenCaptured = true;
   GameOver = true;
+  ShowRunEnd(which);
+}
+
+// The screen the end of a run opens, over the frame just captured.
+void HUD::ShowRunEnd(Capture which) {
   switch (which) {
     case Capture::Crash:
       Level1Up = Level2Up = false;

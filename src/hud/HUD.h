@@ -114,6 +114,8 @@ private:
   enum class Capture { Crash, Busted, CrashNoAds, Level1, Level2, Level3, Level4, Level3Down };
   Routine EndOfRun(Capture which);
   Routine CaptureSequence(Capture which);
+  void RecordRunEnd(Capture which);
+  void ShowRunEnd(Capture which);
   void CaptureStep();
   void ApplyMultiplier();
   void WriteSavedGame(const char* gameOverBy);
@@ -127,6 +129,12 @@ private:
   // GUI pass helpers.
   const Texture* HudTexture(int i) const;
   void DrawEndPanelScore(float g);
+  void DrawHudTexture(int texture, Rect r) const;
+  void DrawCapturedScreen() const;
+  void DrawWantedIcons();
+  void DrawRetryPanel();
+  void DrawGameOverOffers();
+  void DrawFirstCrashHint();
   int sceneIndex_ = -1;
   int shownScore_ = -1;
 };

@@ -1,7 +1,9 @@
 #include "hud/Module.h"
 #include "hud/HUD.h"
+#include "hud/HighScoreEntry.h"
 #include "hud/MeterCount.h"
 #include "hud/ShareScore.h"
+#include "hud/TouchSteerButtons.h"
 #include "platform/Ui.h"
 #include "run/World.h"
 
@@ -114,6 +116,8 @@ void ShareScore::Reflect(TypeBuilder<ShareScore>& t) {
 
 void RegisterHudTypes() {
   RegisterClass<HUD>("HUD");
+  RegisterClass<TouchSteerButtons>("TouchSteerButtons");
+  RegisterClass<HighScoreEntry>("HighScoreEntry");
   RegisterClass<ShareScore>("ShareScore");
   RegisterClass<MeterCount>("MeterCount");
 }

@@ -1,7 +1,10 @@
 #include "menus/Module.h"
+#include "menus/ControlsScreen.h"
+#include "menus/KeysScreen.h"
 #include "menus/Layout.h"
 #include "menus/Legacy.h"
 #include "menus/LevelComplete.h"
+#include "menus/LocalBoardScreen.h"
 #include "menus/ModeCarousel.h"
 #include "menus/NewMenuScript.h"
 #include "menus/Startup.h"
@@ -11,6 +14,9 @@ void RegisterMenuTypes() {
   RegisterClass<SplashScript>("SplashScript");
   RegisterClass<LoaderScript>("LoaderScript");
   RegisterClass<NewMenuScript>("NewMenuScript");
+  RegisterClass<ControlsScreen>("ControlsScreen");
+  RegisterClass<KeysScreen>("KeysScreen");
+  RegisterClass<LocalBoardScreen>("LocalBoardScreen");
   RegisterClass<ModeCarousel>("ModeCarousel");
   RegisterClass<LevelIntro>("LevelIntro");
   RegisterClass<ModeSelectScript>("ModeSelectScript");

@@ -65,6 +65,21 @@ void ReportScore(int64_t score, const std::string& id, std::function<void(bool)>
 void ReportScore(Handle owner, int64_t score, const std::string& id, std::function<void(bool)> done) {
   ReportScoreImpl(owner, true, score, id, std::move(done));
 }
+void ReportNamedScore(Handle owner, int64_t score, const std::string& boardId, const std::string& name,
+                      std::function<void(bool)> done) {
+  if (S().backend) return S().backend->ReportNamedScore(score, boardId, name, std::move(done), owner);
+  if (done) Later(owner, true, [done = std::move(done)] { done(false); });
+}
+void LoadNamedScores(Handle owner, const std::string& boardId, int rowCount,
+                     std::function<void(const ScoreLoadResult&)> done) {
+  if (S().backend) return S().backend->LoadNamedScores(boardId, rowCount, std::move(done), owner);
+  if (done)
+    Later(owner, true, [done = std::move(done), boardId] {
+      ScoreLoadResult r;
+      r.leaderboardId = boardId;
+      done(r);
+    });
+}
 void ShowLeaderboardUI(const std::string& id) {
   if (S().backend) S().backend->ShowLeaderboardUI(id);
 }

@@ -28,6 +28,7 @@ struct ScoreEntry {
   int64_t value = 0;
   std::string formattedValue;  ///< the value with thousands separators ("12,345")
   int rank = 0;                ///< 1 for the best score
+  int64_t reportedAt = 0;      ///< when it was first reached, seconds since 1970 (0 when unknown)
 };
 
 /// What LoadScores delivers.
@@ -49,6 +50,11 @@ class GameServicesBackend {
   virtual void ReportScore(int64_t score, const std::string& leaderboardId, std::function<void(bool)> done,
                            Handle owner, bool owned) = 0;
   virtual void ShowLeaderboardUI(const std::string& leaderboardId) = 0;
+  /// The device's own named board: each report is an entry of its own under the name given, signed in or not.
+  virtual void ReportNamedScore(int64_t score, const std::string& boardId, const std::string& name,
+                                std::function<void(bool)> done, Handle owner) = 0;
+  virtual void LoadNamedScores(const std::string& boardId, int rowCount,
+                               std::function<void(const ScoreLoadResult&)> done, Handle owner) = 0;
   virtual void LoadScores(const std::string& leaderboardId, LeaderboardStart start, int rowCount,
                           LeaderboardCollection collection, LeaderboardTimeSpan timeSpan,
                           std::function<void(const ScoreLoadResult&)> done, Handle owner, bool owned) = 0;
@@ -84,6 +90,13 @@ void LoadScores(const std::string& leaderboardId, LeaderboardStart start, int ro
 void LoadScores(Handle owner, const std::string& leaderboardId, LeaderboardStart start, int rowCount,
                 LeaderboardCollection collection, LeaderboardTimeSpan timeSpan,
                 std::function<void(const ScoreLoadResult&)> done);
+
+/// The device's own board of named entries (a high-score table kept on this device): every report is its
+/// own row under the name given, and loads give the best `rowCount` (1 … 25) rows, dates included.
+void ReportNamedScore(Handle owner, int64_t score, const std::string& boardId, const std::string& name,
+                      std::function<void(bool)> done);
+void LoadNamedScores(Handle owner, const std::string& boardId, int rowCount,
+                     std::function<void(const ScoreLoadResult&)> done);
 
 /// Engine only. Activation, the configuration and the debug flag belong to the process, not to the backend.
 void SetBackend(GameServicesBackend* backend);

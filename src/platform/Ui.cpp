@@ -374,6 +374,7 @@ void Button::Reflect(TypeBuilder<Button>& t) {
 
 void Button::Click() {
   if (!interactable || !isActiveAndEnabled()) return;
+  ++clicks;
   InvokeUiCalls(onClick);
 }
 

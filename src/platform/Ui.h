@@ -8,6 +8,7 @@
 /// Each frame the UI system routes the frame's pointer presses and releases (the topmost element under the
 /// pointer gets them; a press and a release on the same button click it), then draws every active canvas in
 /// hierarchy order, before the immediate-mode GUI passes.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -193,6 +194,8 @@ public:
   Color disabledColor = Color(0.78f, 0.78f, 0.78f, 0.5f);
   /// Runs the bound calls (what a press and release on the button does).
   void Click();
+  /// Buttons clicked so far: a screen that gives way to any control the player works counts them.
+  static inline uint64_t clicks = 0;
   static void Reflect(TypeBuilder<Button>& t);
 };
 

@@ -1,5 +1,6 @@
 #include "run/Tutorial.h"
 
+#include "platform/Controls.h"
 #include "platform/Input.h"
 #include "platform/Rendering.h"
 #include "platform/Time.h"
@@ -22,6 +23,19 @@ const char* const kHintTexts[] = {
 };
 constexpr int kHintCount = int(sizeof(kHintTexts) / sizeof(kHintTexts[0]));
 const char* const kKeysHint = "LEFT/RIGHT KEYS\nTO MOVE";
+
+// The first hint names the controls that steer: the player's chosen input, else what the machine has.
+const char* SteeringHint() {
+  switch (controls::SteerChoice()) {
+    case controls::Steer::Tilt: return kHintTexts[1];
+    case controls::Steer::Keys: return kKeysHint;
+    case controls::Steer::Touch: return "HOLD THE BUTTONS\nBELOW TO MOVE";
+    case controls::Steer::Mouse: return "MOVE THE MOUSE\nLEFT/RIGHT";
+    default: break;
+  }
+  // Without a tilt sensor the player steers with keys (or a mouse or a stick).
+  return Input::state().tiltSensor ? kHintTexts[1] : kKeysHint;
+}
 }  // namespace
 
 // The table is in place from creation, so a request made before this scene-start step still finds it.
@@ -29,8 +43,7 @@ Tutorial::Tutorial() : Hints(kHintTexts, kHintTexts + kHintCount), HintCounts(kC
 
 void Tutorial::Start() {
   HintCounts.assign(kCountedHints, 0);
-  // Without a tilt sensor the player steers with keys (or a mouse or a stick): the first hint names them.
-  if (!Input::state().tiltSensor && Hints.size() > 1 && Hints[1] == kHintTexts[1]) Hints[1] = kKeysHint;
+  if (Hints.size() > 1 && Hints[1] == kHintTexts[1]) Hints[1] = SteeringHint();
   text_ = GetComponent<TextMesh>();
   renderer_ = GetComponent<Renderer>();
   if (renderer_) renderer_->sortingLayerName = "HintLayer";

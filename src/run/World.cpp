@@ -112,6 +112,10 @@ void World::Update() {
   if (Input::backKeyDown() && hud) {
     hud->Paused = !hud->Paused;
     hud->PauseGame();
+  } else if (Input::pauseKeyDown() && hud && !hud->GameOver) {
+    // The player's own pause key pauses and resumes.
+    if (hud->Paused) hud->ResumeGame();
+    else hud->PauseGame();
   }
   if (hud && hud->Paused != holding_) HoldRoad(hud->Paused);
   if (!hud || hud->Paused || hud->GameOver) return;

@@ -3,6 +3,7 @@
 #include "collectibles/Counters.h"
 #include "game/SceneTable.h"
 #include "hud/HUD.h"
+#include "platform/Haptics.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Time.h"
@@ -40,6 +41,7 @@ void World::CarCrash(GameObject* car) {
     CarCrashCounted = true;
     CrashCount += 1;
   }
+  Haptics::Rumble(1.f, 350);
   if (AudioSource* crash = Sound(TaxiCrashSound)) {
     crash->volume = 3;
     crash->Play();
@@ -82,6 +84,7 @@ void World::ClearObstacles() {
 Routine World::EnvCrash() {
   if (isCrashedWithObstacle) co_return;
   isCrashedWithObstacle = true;
+  Haptics::Rumble(1.f, 350);
   ShowMeters(false);
   Log::Write("Crashed 2" + gameObject().name);
   if (sceneIndex_ == scene::kAutoMode) SetAnimators(Hero, false);
@@ -109,6 +112,7 @@ Routine World::EnvCrash() {
 }
 
 void World::Busted() {
+  Haptics::Rumble(0.8f, 500);
   Stop(ChildSound(PoliceChaseObject, "SirenSound"));
   ShowMeters(false);
   if (Shake* shake = ShakeScript.get()) shake->ShakeN();
@@ -305,6 +309,7 @@ void World::MoveRemainingLife() {
 
 void World::RemoveLife(GameObject* token) {
   LifeHaloEnabled = true;
+  Haptics::Rumble(0.35f, 120);
   if (CoinEffect) CoinEffect->SetActive(true);
   StartCoroutine(EnableParticles());
   Play(Sound(CoinPickUpSound));

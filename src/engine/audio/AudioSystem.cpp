@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/Audio.h"
+#include "platform/Controls.h"
 #include "platform/GameObject.h"
 #include "platform/Rendering.h"
 
@@ -66,6 +67,8 @@ void AudioSystem::EndFrame(Scene&) {
 
 int AudioSystem::Collect(Voice* out, int max) {
   const float listener = Level(AudioListener::volume());
+  // The player's two volumes: looping sounds (engine, rain, siren) and one-off effects.
+  const float loops = controls::MusicVolume(), effects = controls::EffectsVolume();
   const Camera* camera = Camera::main();
   const float listenerX = camera ? camera->transform().position().x : 0.f;
   int n = 0;
@@ -77,10 +80,10 @@ int AudioSystem::Collect(Voice* out, int max) {
     const uint64_t base = uint64_t(s->uid()) << 32;
     const float pan = PanOf(*s, listenerX);
     if (s->mainPlaying() && s->clip)
-      out[n++] = Voice{base, s->serial(), s->clip, s->anchor(), gain, rate, s->loop, pan};
+      out[n++] = Voice{base, s->serial(), s->clip, s->anchor(), gain * (s->loop ? loops : effects), rate, s->loop, pan};
     for (int i = 0; i < s->shotCount() && n < max; ++i) {
       const AudioSource::Shot& shot = s->shots()[i];
-      out[n++] = Voice{base | 0x80000000u | (shot.serial & 0x7fffffffu), 0, shot.clip, float(shot.anchor), gain, rate,
+      out[n++] = Voice{base | 0x80000000u | (shot.serial & 0x7fffffffu), 0, shot.clip, float(shot.anchor), gain * effects, rate,
                        false, pan};
     }
   }

@@ -12,6 +12,8 @@
 
 #include "engine/DrawList.h"
 #include "engine/render/GlRenderer.h"
+#include "platform/Controls.h"
+#include "platform/Haptics.h"
 #include "platform/Input.h"
 #include "platform/Screen.h"
 #include "platform/Settings.h"
@@ -190,13 +192,32 @@ void SdlBackend::Configure() {
       break;
     }
   Input::state().tiltSensor = accelerometer_ != nullptr;
+  if (SDL_InitSubSystem(SDL_INIT_HAPTIC) == 0) {
+    subsystems_ |= SDL_INIT_HAPTIC;
+    if (SDL_NumHaptics() > 0) vibrator_ = SDL_HapticOpen(0);
+    if (vibrator_ && SDL_HapticRumbleInit(vibrator_) != 0) {
+      SDL_HapticClose(vibrator_);
+      vibrator_ = nullptr;
+    }
+  }
+  Haptics::SetDevice([this](float strength, int ms) { PlayRumble(strength, ms); });
   nextFrame_ = SDL_GetPerformanceCounter();
+}
+
+void SdlBackend::PlayRumble(float strength, int milliseconds) {
+  if (controller_) {
+    const Uint16 level = Uint16(strength * 0xFFFF);
+    if (SDL_GameControllerRumble(controller_, level, level, Uint32(milliseconds)) == 0) return;
+  }
+  if (vibrator_) SDL_HapticRumblePlay(vibrator_, strength, Uint32(milliseconds));
 }
 
 SdlBackend::~SdlBackend() {
   if (context_) SDL_GL_MakeCurrent(window_, context_);
   if (context_) DropFences();
   renderer_.reset();
+  Haptics::SetDevice(nullptr);
+  if (vibrator_) SDL_HapticClose(vibrator_);
   if (accelerometer_) SDL_SensorClose(accelerometer_);
   if (controller_) SDL_GameControllerClose(controller_);
   TH_MESA_ALLOCATIONS;
@@ -261,6 +282,11 @@ bool SdlBackend::fullscreen() const {
 bool SdlBackend::PollInput() {
   Input::State& in = Input::state();
   bool open = true;
+  // A focused text field opens the on-screen keyboard where there is one.
+  if (in.textWanted != bool(SDL_IsTextInputActive())) {
+    if (in.textWanted) SDL_StartTextInput();
+    else SDL_StopTextInput();
+  }
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -281,12 +307,17 @@ bool SdlBackend::PollInput() {
         if (e.key.repeat) break;
         const SDL_Scancode code = e.key.keysym.scancode;
         const bool down = e.type == SDL_KEYDOWN;
-        if (const auto key = MappedKey(code)) Input::SetKey(*key, down);
+        if (down && code == SDL_SCANCODE_BACKSPACE && in.textWanted) ++in.erased;
+        else if (Input::SetNamedKey(SDL_GetScancodeName(code), down)) break;
+        else if (const auto key = MappedKey(code)) Input::SetKey(*key, down);
         else if (code == SDL_SCANCODE_AC_BACK && down) in.backDown = true;
         else if (down && (code == SDL_SCANCODE_F11 || (code == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT))))
           SetFullscreen(!fullscreen());
         break;
       }
+      case SDL_TEXTINPUT:
+        if (in.textWanted && in.typed.size() < 256) in.typed += e.text.text;
+        break;
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
         in.pointer = ToScreen(float(e.motion.x), float(e.motion.y));
@@ -337,20 +368,22 @@ bool SdlBackend::PollInput() {
 
 void SdlBackend::UpdateTilt() {
   Input::State& in = Input::state();
+  in.gamepad = controller_ != nullptr;
   const float k = sensitivity_;
-  if (accelerometer_) {
+  const controls::Steer choice = controls::SteerChoice();
+  if (accelerometer_ && (choice == controls::Steer::Auto || choice == controls::Steer::Tilt)) {
     float d[3] = {0, 0, 0};
     if (SDL_SensorGetData(accelerometer_, d, 3) == 0 && std::isfinite(d[0]) && std::isfinite(d[1]) && std::isfinite(d[2])) {
       // The sensor reports the reaction to gravity in m/s²; the game reads gravity in units of g.
       const Vector3 a = -Vector3(d[0], d[1], d[2]) / SDL_STANDARD_GRAVITY;
-      in.acceleration = {a.x * k, a.y, a.z};
+      Input::SetSensorReading({a.x * k, a.y, a.z});
     }
     return;
   }
   steer::Sources sources;
   if (controller_) sources.stick = float(SDL_GameControllerGetAxis(controller_, SDL_CONTROLLER_AXIS_LEFTX)) / 32767.f;
   // A mouse that has not come into the window, or has left it, steers nothing.
-  sources.mouse = mouseSteering_ && pointerInWindow_;
+  sources.mouse = (mouseSteering_ || choice == controls::Steer::Mouse) && pointerInWindow_;
   sources.pointerX = in.pointer.x / float(Screen::width());  // the pointer counts in the safe area
   Input::SteerFromDesktop(sources, k);
 }

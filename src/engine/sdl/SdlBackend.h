@@ -5,6 +5,7 @@
 /// Steering: the accelerometer when the device has one; otherwise the tilt stand-in (platform/SteerStandIn.h)
 /// eased toward the Left/Right (A/D) keys, the left stick of a game controller, or the mouse's horizontal
 /// position when the setting "input.steer" is "mouse". "input.tilt_sensitivity" scales the sideways tilt.
+/// Crashes, busts and life tokens rumble the gamepad or vibrate the phone (platform/Haptics.h).
 /// Escape, the Android back key and the controller's Back button are the back key.
 /// Frames are paced to 60 per second (by vsync on a 60 Hz display); "video.fps" changes the pace (0: as
 /// fast as possible). Each frame stands for the real time it took (capped, see FrameClock), so the game
@@ -20,6 +21,7 @@ class GlRenderer;
 struct SDL_Window;
 struct _SDL_GameController;
 struct _SDL_Sensor;
+struct _SDL_Haptic;
 struct __GLsync;
 
 class SdlBackend : public Backend {
@@ -64,6 +66,8 @@ private:
   void UpdateSize();
   void UpdateTilt();
   void OpenController(int deviceIndex);
+  /// A gamepad's rumble when one is open, else the device's own vibration (a phone's), if it has one.
+  void PlayRumble(float strength, int milliseconds);
   void LimitFramesInFlight();
   void DropFences();
   Vector2 ToScreen(float windowX, float windowY) const;
@@ -75,6 +79,7 @@ private:
   _SDL_GameController* controller_ = nullptr;
   int controllerId_ = -1;
   _SDL_Sensor* accelerometer_ = nullptr;
+  _SDL_Haptic* vibrator_ = nullptr;
   int width_ = 0, height_ = 0;        // drawable pixels
   int windowW_ = 0, windowH_ = 0;     // window coordinates (differ on high-DPI displays)
   bool offscreen_ = false;            // SDL's offscreen driver: no display

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <random>
 
 #include "engine/overlay/OverlayDraw.h"
 #include "platform/Input.h"
@@ -130,6 +131,54 @@ void LocalGameServices::ReportScore(int64_t score, const std::string& leaderboar
   requests_.push_back(std::move(r));
 }
 
+void LocalGameServices::ReportNamedScore(int64_t score, const std::string& boardId, const std::string& name,
+                                         std::function<void(bool)> done, Handle owner) {
+  // Every entry is a row of its own: a fresh identifier no other entry (or copy of the game) shares.
+  static std::mt19937_64 ids{std::random_device{}()};
+  Request r;
+  r.kind = Request::Report;
+  r.named = true;
+  r.frame = Time::frameCount();
+  r.owner = owner;
+  r.owned = true;
+  r.userId = "entry:" + std::to_string(ids());
+  r.userName = CleanName(name);
+  r.leaderboardId = boardId;
+  r.score = score;
+  r.done = std::move(done);
+  requests_.push_back(std::move(r));
+}
+
+void LocalGameServices::LoadNamedScores(const std::string& boardId, int rowCount,
+                                        std::function<void(const ScoreLoadResult&)> done, Handle owner) {
+  Request r;
+  r.kind = Request::Load;
+  r.named = true;
+  r.frame = Time::frameCount();
+  r.owner = owner;
+  r.owned = true;
+  r.leaderboardId = boardId;
+  r.rows = std::clamp(rowCount, 1, kMaxRows);
+  r.loaded = std::move(done);
+  requests_.push_back(std::move(r));
+}
+
+std::string LocalGameServices::CleanName(const std::string& name) {
+  std::string out;
+  int characters = 0;
+  for (size_t i = 0; i < name.size() && characters < 16; ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if (c < 0x20 || c == 0x7f) continue;
+    if ((c & 0xC0) != 0x80) ++characters;  // a UTF-8 lead byte starts a character
+    if (characters > 16) break;
+    out += char(c);
+  }
+  // Never end inside a character.
+  while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0xC0) out.pop_back();
+  const size_t first = out.find_first_not_of(' '), last = out.find_last_not_of(' ');
+  return first == std::string::npos ? "Player" : out.substr(first, last - first + 1);
+}
+
 void LocalGameServices::LoadScores(const std::string& leaderboardId, LeaderboardStart start, int rowCount,
                                    LeaderboardCollection, LeaderboardTimeSpan timeSpan,
                                    std::function<void(const ScoreLoadResult&)> done, Handle owner, bool owned) {
@@ -200,7 +249,7 @@ void LocalGameServices::Carry(Request& r) {
     }
     case Request::Load: {
       ScoreLoadResult result;
-      if (r.userId.empty() || r.leaderboardId.empty())
+      if ((r.userId.empty() && !r.named) || r.leaderboardId.empty())
         result.leaderboardId = r.leaderboardId;
       else
         result = Read(r.leaderboardId, r.userId, r.start, r.rows, r.span);
@@ -264,7 +313,7 @@ int LocalGameServices::OpenFile(const std::string& path) {
   const bool ok =
       sqlite3_prepare_v2(db_, scoredb::kInsert, -1, &insert_, nullptr) == SQLITE_OK &&
       sqlite3_prepare_v2(db_,
-                         "SELECT user_id, user_name, best FROM ("
+                         "SELECT user_id, user_name, best, first_at FROM ("
                          " SELECT user_id, user_name, MAX(value) AS best, MIN(reported_at) AS first_at FROM scores"
                          " WHERE leaderboard = ?1 AND reported_at >= ?2 GROUP BY user_id)"
                          " ORDER BY best DESC, first_at ASC, user_id ASC LIMIT ?3 OFFSET ?4",
@@ -387,6 +436,7 @@ ScoreLoadResult LocalGameServices::Read(const std::string& id, const std::string
       e.userId = Column(top_, 0);
       e.userName = Column(top_, 1);
       e.value = sqlite3_column_int64(top_, 2);
+      e.reportedAt = sqlite3_column_int64(top_, 3);
       e.formattedValue = FormatScore(e.value);
       // Equal scores share a rank.
       e.rank = !result.scores.empty() && result.scores.back().value == e.value ? result.scores.back().rank

@@ -39,6 +39,13 @@ public:
   void ReportScore(int64_t score, const std::string& leaderboardId, std::function<void(bool)> done, Handle owner,
                    bool owned) override;
   void ShowLeaderboardUI(const std::string& leaderboardId) override;
+  void ReportNamedScore(int64_t score, const std::string& boardId, const std::string& name,
+                        std::function<void(bool)> done, Handle owner) override;
+  void LoadNamedScores(const std::string& boardId, int rowCount, std::function<void(const ScoreLoadResult&)> done,
+                       Handle owner) override;
+  /// A name as a high-score entry keeps it: control characters dropped, spaces trimmed, at most 16
+  /// characters; "Player" when nothing is left.
+  static std::string CleanName(const std::string& name);
   void LoadScores(const std::string& leaderboardId, LeaderboardStart start, int rowCount,
                   LeaderboardCollection collection, LeaderboardTimeSpan timeSpan,
                   std::function<void(const ScoreLoadResult&)> done, Handle owner, bool owned) override;
@@ -68,6 +75,7 @@ public:
 private:
   struct Request {
     enum Kind { Auth, Report, Load } kind = Auth;
+    bool named = false;  // the named board: no signed-in player needed
     long frame = 0;
     Handle owner;
     bool owned = false;

@@ -1,0 +1,137 @@
+#include "hud/HighScoreEntry.h"
+
+#include "hud/HUD.h"
+#include "menus/HighScores.h"
+#include "platform/Controls.h"
+#include "platform/GameServices.h"
+#include "platform/Input.h"
+#include "platform/Log.h"
+#include "platform/Scene.h"
+#include "platform/Screen.h"
+#include "platform/Texture.h"
+
+namespace {
+constexpr size_t kMaxNameBytes = 48;  // 16 characters of up to three bytes
+// The box and its buttons, in the 768 × 1024 reference canvas.
+constexpr Rect kBox{84, 180, 600, 440}, kField{144, 350, 480, 86}, kOk{144, 470, 220, 80}, kSkip{404, 470, 220, 80};
+
+Rect OnScreen(Rect r) {
+  const float sx = float(Screen::width()) / 768.f, sy = float(Screen::height()) / 1024.f;
+  return {r.x * sx, r.y * sy, r.width * sx, r.height * sy};
+}
+
+void PopCharacter(std::string& s) {
+  while (!s.empty()) {
+    const bool lead = (static_cast<unsigned char>(s.back()) & 0xC0) != 0x80;
+    s.pop_back();
+    if (lead) break;
+  }
+}
+}  // namespace
+
+HighScoreEntry::~HighScoreEntry() {
+  if (asking) Input::state().textWanted = false;
+}
+
+void HighScoreEntry::Start() {
+  level = highscores::LevelOf(Scenes::activeIndex());
+  playerName = Prefs::Get(controls::kPlayerName);
+  const Color ink(0.22f, 0.16f, 0.35f, 1);
+  box_.normal.background = AssetTraits<Texture>::Find("ui_panel");
+  for (GUIStyle* s : {&box_, &text_, &fieldStyle_, &button_}) {
+    s->alignment = 4;  // middle centre
+    s->wordWrap = true;
+    s->normal.textColor = ink;
+  }
+  fieldStyle_.normal.background = button_.normal.background = AssetTraits<Texture>::Find("white");
+  button_.normal.textColor = Color::White();
+  button_.fontStyle = FontStyle::Bold;
+}
+
+void HighScoreEntry::Update() {
+  if (asking) {
+    TakeTyping();
+    for (const Input::PointerEvent& e : Input::state().events)
+      if (e.type == Input::PointerEvent::Up) {
+        if (OnScreen(kOk).Contains(e.position)) Submit();
+        else if (OnScreen(kSkip).Contains(e.position)) Skip();
+      }
+    return;
+  }
+  const HUD* hud = HUDObject ? HUDObject->GetComponent<HUD>() : nullptr;
+  const bool captured = hud && hud->screenCaptured;
+  if (captured && !sawCapture_ && level > 0) Check(hud->scorenew);
+  sawCapture_ = captured;
+}
+
+void HighScoreEntry::Check(int score) {
+  if (score <= 0) return;
+  Log::Write("High score check: level " + std::to_string(level) + ", " + std::to_string(score));
+  GameServices::LoadNamedScores(handle(), highscores::BoardOf(level), highscores::kRows,
+                                [this, score](const ScoreLoadResult& board) {
+                                  const bool makesIt = board.valid && (int(board.scores.size()) < highscores::kRows ||
+                                                                       score > board.scores.back().value);
+                                  Log::Write(makesIt ? "High score: in the top ten" : "High score: not in the top ten");
+                                  if (makesIt) Ask(score);
+                                });
+}
+
+void HighScoreEntry::Ask(int score) {
+  pendingScore = score;
+  asking = true;
+  prompt_ = "Top ten on level " + std::to_string(level) + "!\n" + std::to_string(score) + " points. Your name:";
+  field_ = playerName + "_";
+  Input::state().textWanted = true;
+}
+
+void HighScoreEntry::TakeTyping() {
+  Input::State& in = Input::state();
+  for (int i = 0; i < in.erased; ++i) PopCharacter(playerName);
+  for (const char c : in.typed)
+    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f && playerName.size() < kMaxNameBytes) playerName += c;
+  if (in.erased > 0 || !in.typed.empty()) field_ = playerName + "_";
+}
+
+void HighScoreEntry::Submit() {
+  if (!asking) return;
+  Prefs::Set(controls::kPlayerName, playerName);
+  GameServices::ReportNamedScore(handle(), pendingScore, highscores::BoardOf(level), playerName, [](bool ok) {
+    Log::Write(ok ? "High score kept" : "High score not kept");
+  });
+  Close();
+}
+
+void HighScoreEntry::Skip() { Close(); }
+
+void HighScoreEntry::Close() {
+  asking = false;
+  Input::state().textWanted = false;
+}
+
+void HighScoreEntry::OnGUI() {
+  if (!asking) return;
+  const float sy = float(Screen::height()) / 1024.f;
+  box_.fontSize = text_.fontSize = int(34 * sy);
+  fieldStyle_.fontSize = button_.fontSize = int(32 * sy);
+  GUI::Box(OnScreen(kBox), "", box_);
+  GUI::Label(OnScreen({144, 220, 480, 120}), prompt_, text_);
+  GUI::Box(OnScreen(kField), field_, fieldStyle_);
+  // The presses are taken in Update; these only draw.
+  const Color tint = GUI::backgroundColor;
+  GUI::backgroundColor = Color(0.2f, 0.66f, 0.32f, 1);
+  GUI::Box(OnScreen(kOk), "OK", button_);
+  GUI::backgroundColor = Color(0.93f, 0.5f, 0.13f, 1);
+  GUI::Box(OnScreen(kSkip), "SKIP", button_);
+  GUI::backgroundColor = tint;
+}
+
+void HighScoreEntry::Reflect(TypeBuilder<HighScoreEntry>& t) {
+  using M = HighScoreEntry;
+  t.field("HUDObject", &M::HUDObject)
+      .field("asking", &M::asking)
+      .field("pendingScore", &M::pendingScore)
+      .field("level", &M::level)
+      .field("playerName", &M::playerName)
+      .op("Submit", &M::Submit)
+      .op("Skip", &M::Skip);
+}

@@ -1,0 +1,149 @@
+#include "menus/ControlsScreen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "menus/ControlsHelp.h"
+#include "platform/Controls.h"
+#include "platform/Input.h"
+#include "platform/Ui.h"
+
+namespace {
+void SetText(GameObject* go, const std::string& s) {
+  if (Text* t = go ? go->GetComponent<Text>() : nullptr) t->text = s;
+}
+
+// The bounds are the scene's; setting them here would notify the slider's own handler.
+void ShowSlider(GameObject* go, float v) {
+  if (Slider* s = go ? go->GetComponent<Slider>() : nullptr) s->SetValueWithoutNotify(v);
+}
+
+int Percent(float v) { return int(std::lround(v * 100)); }
+
+void SetPercent(IntKey key, float v) {
+  const int p = Percent(math::Clamp01(v));
+  if (p == 100) Prefs::Delete(key);  // the default needs no key
+  else Prefs::Set(key, p);
+}
+}  // namespace
+
+void ControlsScreen::Start() {
+  if (Panel) Panel->SetActive(false);
+  if (HelpPanel) HelpPanel->SetActive(false);
+  if (!Prefs::Has(controls::kHelpSeen)) ShowHelp();  // the first start
+}
+
+void ControlsScreen::Update() {
+  if (!HelpPanel || !HelpPanel->activeSelf()) return;
+  if (helpJustShown_) {  // the tap that opened the help is not one that dismisses it
+    helpJustShown_ = false;
+    return;
+  }
+  // Any tap, any control the player works (a button under it, a gamepad's) or the back key dismisses the
+  // help; the back key goes no further back.
+  Input::State& in = Input::state();
+  const bool tapped = std::any_of(in.events.begin(), in.events.end(),
+                                  [](const Input::PointerEvent& e) { return e.type == Input::PointerEvent::Down; });
+  if (!tapped && !in.backDown && Button::clicks == clicksAtHelp_) return;
+  in.backDown = false;
+  CloseHelp();
+}
+
+void ControlsScreen::Show() {
+  if (Panel) Panel->SetActive(true);
+  SetText(CalibrationStatus, controls::Calibrated() ? "Calibrated: your own pose steers straight"
+                                                    : "Hold the phone as you play and press Calibrate");
+  Refresh();
+}
+
+void ControlsScreen::Close() {
+  if (Panel) Panel->SetActive(false);
+}
+
+void ControlsScreen::Refresh() {
+  ShowSlider(SensitivitySlider, controls::Sensitivity());
+  ShowSlider(MusicSlider, controls::MusicVolume());
+  ShowSlider(EffectsSlider, controls::EffectsVolume());
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f", double(controls::Sensitivity()));
+  SetText(SensitivityValue, buf);
+  SetText(SteerLabel, std::string("Steering: ") + controls::SteerLabel(controls::SteerChoice()));
+  SetText(RumbleLabel, controls::RumbleOn() ? "Rumble: On" : "Rumble: Off");
+}
+
+void ControlsScreen::SetSensitivity(float value) {
+  controls::SetSensitivity(value);
+  Refresh();
+}
+
+void ControlsScreen::Calibrate() {
+  const bool ok = controls::Calibrate(Input::rawAcceleration());
+  SetText(CalibrationStatus, ok ? "Calibrated: this pose now steers straight" : "No steady reading: try again");
+  Refresh();
+}
+
+void ControlsScreen::ResetCalibration() {
+  controls::ResetCalibration();
+  SetText(CalibrationStatus, "Calibration reset: upright steers straight");
+  Refresh();
+}
+
+void ControlsScreen::NextSteerChoice() {
+  const int next = (int(controls::SteerChoice()) + 1) % int(controls::Steer::Count);
+  controls::SetSteerChoice(controls::Steer(next));
+  Refresh();
+}
+
+void ControlsScreen::SetMusicVolume(float value) {
+  SetPercent(controls::kMusicVolume, value);
+  Refresh();
+}
+
+void ControlsScreen::SetEffectsVolume(float value) {
+  SetPercent(controls::kEffectsVolume, value);
+  Refresh();
+}
+
+void ControlsScreen::ToggleRumble() {
+  if (controls::RumbleOn()) Prefs::Set(controls::kRumble, 0);
+  else Prefs::Delete(controls::kRumble);
+  Refresh();
+}
+
+void ControlsScreen::ShowHelp() {
+  SetText(HelpText, ControlsHelpText(CurrentInput()));
+  if (HelpPanel) HelpPanel->SetActive(true);
+  helpJustShown_ = true;
+  clicksAtHelp_ = Button::clicks;
+}
+
+void ControlsScreen::CloseHelp() {
+  if (HelpPanel) HelpPanel->SetActive(false);
+  Prefs::Set(controls::kHelpSeen, 1);
+}
+
+void ControlsScreen::Reflect(TypeBuilder<ControlsScreen>& t) {
+  using M = ControlsScreen;
+  t.field("Panel", &M::Panel)
+      .field("HelpPanel", &M::HelpPanel)
+      .field("SensitivitySlider", &M::SensitivitySlider)
+      .field("MusicSlider", &M::MusicSlider)
+      .field("EffectsSlider", &M::EffectsSlider)
+      .field("SensitivityValue", &M::SensitivityValue)
+      .field("CalibrationStatus", &M::CalibrationStatus)
+      .field("SteerLabel", &M::SteerLabel)
+      .field("RumbleLabel", &M::RumbleLabel)
+      .field("HelpText", &M::HelpText)
+      .op("Show", &M::Show)
+      .op("Close", &M::Close)
+      .op("SetSensitivity", &M::SetSensitivity)
+      .op("Calibrate", &M::Calibrate)
+      .op("ResetCalibration", &M::ResetCalibration)
+      .op("NextSteerChoice", &M::NextSteerChoice)
+      .op("SetMusicVolume", &M::SetMusicVolume)
+      .op("SetEffectsVolume", &M::SetEffectsVolume)
+      .op("ToggleRumble", &M::ToggleRumble)
+      .op("ShowHelp", &M::ShowHelp)
+      .op("CloseHelp", &M::CloseHelp);
+}

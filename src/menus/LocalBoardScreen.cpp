@@ -1,0 +1,88 @@
+#include "menus/LocalBoardScreen.h"
+
+#include <ctime>
+
+#include "menus/HighScores.h"
+#include "platform/GameServices.h"
+#include "platform/Ui.h"
+
+namespace {
+void SetText(const Ref<GameObject>& go, const std::string& s) {
+  if (Text* t = go ? go->GetComponent<Text>() : nullptr) t->text = s;
+}
+
+std::string DateOf(int64_t seconds) {
+  if (seconds <= 0) return "";
+  const std::time_t t = std::time_t(seconds);
+  std::tm local{};
+  if (!localtime_r(&t, &local)) return "";
+  char buf[16];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d", &local);
+  return buf;
+}
+}  // namespace
+
+void LocalBoardScreen::Start() {
+  if (Panel) Panel->SetActive(false);
+}
+
+void LocalBoardScreen::ShowScoreBoard() {
+  if (Panel) Panel->SetActive(true);
+  Load();
+}
+
+void LocalBoardScreen::NextLevel() {
+  level = level % highscores::kLevels + 1;
+  Load();
+}
+
+void LocalBoardScreen::PreviousLevel() {
+  level = (level + highscores::kLevels - 2) % highscores::kLevels + 1;
+  Load();
+}
+
+void LocalBoardScreen::Close() {
+  if (Panel) Panel->SetActive(false);
+}
+
+void LocalBoardScreen::Load() {
+  SetText(LevelLabel, "Level " + std::to_string(level));
+  for (size_t i = 0; i < RowNames.size(); ++i) {
+    SetText(RowNames[i], i == 0 ? "Loading…" : "");
+    if (i < RowScores.size()) SetText(RowScores[i], "");
+    if (i < RowDates.size()) SetText(RowDates[i], "");
+  }
+  const int asked = level;
+  GameServices::LoadNamedScores(handle(), highscores::BoardOf(level), highscores::kRows,
+                                [this, asked](const ScoreLoadResult& board) {
+                                  if (asked == level) Fill(board);  // a later choice of level wins
+                                });
+}
+
+void LocalBoardScreen::Fill(const ScoreLoadResult& board) {
+  if (RowNames.empty()) return;
+  if (!board.valid || board.scores.empty()) {
+    SetText(RowNames[0], board.valid ? "No scores yet" : "Scores are not available");
+    return;
+  }
+  for (size_t i = 0; i < board.scores.size() && i < RowNames.size(); ++i) {
+    const ScoreEntry& e = board.scores[i];
+    SetText(RowNames[i], std::to_string(e.rank) + ". " + e.userName);
+    if (i < RowScores.size()) SetText(RowScores[i], e.formattedValue);
+    if (i < RowDates.size()) SetText(RowDates[i], DateOf(e.reportedAt));
+  }
+}
+
+void LocalBoardScreen::Reflect(TypeBuilder<LocalBoardScreen>& t) {
+  using M = LocalBoardScreen;
+  t.field("Panel", &M::Panel)
+      .field("LevelLabel", &M::LevelLabel)
+      .field("RowNames", &M::RowNames)
+      .field("RowScores", &M::RowScores)
+      .field("RowDates", &M::RowDates)
+      .field("level", &M::level)
+      .op("ShowScoreBoard", &M::ShowScoreBoard)
+      .op("NextLevel", &M::NextLevel)
+      .op("PreviousLevel", &M::PreviousLevel)
+      .op("Close", &M::Close);
+}
