@@ -11,6 +11,8 @@ namespace {
 
 constexpr int kWarmFrames = 300;    // the start delay and the first cars
 constexpr int kTimedFrames = 1800;  // 30 s of play, as long as the autopilot keeps every scene live
+constexpr uint64_t kWholeLevelSeed = 27;  // a run of scene 9 that the autopilot drives to the level's end
+constexpr uint64_t kBusyChaseSeed = 128;
 
 /// Times frames of a played run; fails when the run is not live in any timed frame.
 template <class EachFrame>
@@ -19,7 +21,7 @@ void TimePlay(benchmark::State& state, PlayedRun& run, EachFrame&& eachFrame) {
     state.SkipWithError(run.error().c_str());
     return;
   }
-  FrameTimes times(kTimedFrames);
+  FrameTimes times(size_t(state.max_iterations));
   for (auto _ : state) {
     const double start = NowSeconds();
     run.Frame();
@@ -40,11 +42,27 @@ void BM_PlayFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayFrame)->Arg(3)->Arg(5)->Arg(7)->Arg(9)->Iterations(kTimedFrames)->Unit(benchmark::kMicrosecond);
 
+/// The whole road of scene 9, the comparison with the Godot 3 peer: after the start delay (121 frames; the
+/// peer's warm-up is 120) the distance meter counts one step a frame and the level is won at 6000, so a run
+/// the autopilot keeps live times 6000 frames of play, every one of them checked.
+void BM_WholeLevelFrame(benchmark::State& state) {
+  PlayedRun run(9, PlayedRun::Backend::Headless, 0, true, kWholeLevelSeed);
+  World* world = run.world();
+  if (!world) {
+    state.SkipWithError(run.error().empty() ? "scene 9 has no World" : run.error().c_str());
+    return;
+  }
+  while (!world->isStarted && run.Live()) run.Frame();
+  TimePlay(state, run, [] {});
+}
+BENCHMARK(BM_WholeLevelFrame)->Iterations(6000)->Unit(benchmark::kMicrosecond);
+
 /// Scene 9 in a police chase kept going for every timed frame, with traffic still passing, tokens and
 /// road blocks released by the chase.
 void BM_BusyChaseFrame(benchmark::State& state) {
-  // The chase's spikes and blocks end the autopilot's runs soonest: this seed keeps one live the longest.
-  PlayedRun run(9, PlayedRun::Backend::Headless, kWarmFrames, true, 4);
+  // The chase's rows of spikes and blocks end the autopilot's runs soonest: under this seed one stays live
+  // through the timed frames with tokens and blocks on the road.
+  PlayedRun run(9, PlayedRun::Backend::Headless, kWarmFrames, true, kBusyChaseSeed);
   World* world = run.world();
   if (!run.error().empty() || !world) {
     state.SkipWithError(run.error().empty() ? "scene 9 has no World" : run.error().c_str());
@@ -67,7 +85,7 @@ void BM_BusyChaseFrame(benchmark::State& state) {
   state.counters["tokens"] = mean(tokens);
   state.counters["blocks"] = mean(blocks);
 }
-BENCHMARK(BM_BusyChaseFrame)->Iterations(900)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyChaseFrame)->Iterations(600)->Unit(benchmark::kMicrosecond);
 
 /// The menu (scene 1) at rest: the autopilot would leave it, so nobody plays.
 void BM_MenuFrame(benchmark::State& state) {

@@ -1,11 +1,13 @@
 #include "app/Autopilot.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "app/ConsolePath.h"
 #include "engine/DevHooks.h"
 #include "platform/Describe.h"
 #include "platform/Input.h"
+#include "platform/Physics.h"
 #include "platform/Screen.h"
 #include "platform/Time.h"
 #include "platform/Ui.h"
@@ -46,7 +48,12 @@ constexpr const char* kPreferredButtons[] = {
 
 void Autopilot::SceneLoaded(Scene&) {
   cooldown_ = 45;
-  things_.reserve(64);  // room for a crowded road, so that driving allocates nothing
+  // Room for a crowded road, so that driving allocates nothing.
+  things_.reserve(96);
+  seen_.reserve(96);
+  ahead_.reserve(96);
+  seen_.clear();
+  things_.clear();
   world_ = First("World");
   hud_ = First("HUD");
   chase_ = First("PoliceChaseScript");
@@ -66,31 +73,149 @@ void Autopilot::BeginFrame(Scene& scene) {
   Component* world = world_.get();
   Component* hud = hud_.get();
   const bool over = Field(hud, "GameOver").asBool();
-  if (world && Field(world, "isStarted").asBool() && !over) Steer(scene, *world);
+  const bool driving = world && Field(world, "isStarted").asBool() && !over;
+  if (driving) Steer(scene, *world);
   else Input::state().acceleration = {0, -1, 0};
   if (Field(world, "GameLevelWin").asBool() && !over && cooldown_ == 0) {
     ++stats.levelsWon;
     cooldown_ = 400;  // count a won level once
   }
-  WorkMenus(scene);
+  WorkMenus(scene, driving && !Field(hud, "Paused").asBool());
 }
 
-float Autopilot::ScoreLane(float x, float heroX, float heroZ) const {
-  float cost = 0.4f * std::fabs(x - heroX) + 0.05f * std::fabs(x);
-  for (const Thing& t : things_) {
-    const float dz = t.position.z - heroZ;
-    if (dz < -1.5f || dz > 24.f) continue;
-    const float reach = t.halfWidth + 0.55f;
-    if (t.weight > 0) {
-      if (std::fabs(x - t.position.x) < reach + 0.25f) cost += t.weight * 100.f / (1.f + std::max(0.f, dz));
-      // Crossing its lane on the way there is as bad when it is close.
-      if (dz < 5.f && t.position.x > std::min(x, heroX) - reach && t.position.x < std::max(x, heroX) + reach)
-        cost += t.weight * 30.f / (1.f + std::max(0.f, dz));
-    } else if (std::fabs(x - t.position.x) < 0.5f && dz > 0) {
-      cost += t.weight * 6.f / (1.f + dz * 0.3f);
+namespace {
+
+/// Half width (x) and half length (z) on the road of an object's box, turned as the object is.
+bool BoxHalf(const GameObject& o, Vector2& half) {
+  const BoxCollider* box = o.GetComponent<BoxCollider>();
+  if (!box) return false;
+  const Transform& t = o.transform();
+  const Vector3 s = glm::abs(box->size * t.lossyScale()) * 0.5f;
+  const Quaternion r = t.rotation();
+  const Vector3 ax = r * Vector3(s.x, 0, 0), ay = r * Vector3(0, s.y, 0), az = r * Vector3(0, 0, s.z);
+  half = {std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x), std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
+  return true;
+}
+
+/// The frames [first, last] within the horizon in which something at `dz` ahead, closing by `vz` a frame,
+/// overlaps the car along the road (within `reach`); false when it never does.
+bool AlongsideFrames(float dz, float vz, float reach, int horizon, int& first, int& last) {
+  float a = 0, b = float(horizon);
+  if (std::fabs(vz) < 1e-4f) {
+    if (std::fabs(dz) >= reach) return false;
+  } else {
+    a = (-reach - dz) / vz;
+    b = (reach - dz) / vz;
+    if (a > b) std::swap(a, b);
+  }
+  a = std::max(a, 0.f);
+  b = std::min(b, float(horizon));
+  if (a > b) return false;
+  first = int(std::ceil(a));
+  last = int(std::floor(b));
+  return first <= last;
+}
+
+}  // namespace
+
+void Autopilot::Add(const GameObject& o, float weight) {
+  const Vector3 p = o.transform().position();
+  if (p.x > 5 || p.x < -5) return;  // parked beside the road
+  Thing t{&o, p, Vector2(0, -0.3f), Vector2(0.3f, 0.3f), weight, 0, 0, 0};
+  if (!BoxHalf(o, t.half) && weight > 0) t.half = {0.6f, 0.6f};
+  for (const Thing& was : seen_) {
+    if (was.object != &o) continue;
+    const Vector2 moved(p.x - was.position.x, p.z - was.position.z);
+    if (std::fabs(moved.x) < 0.5f && std::fabs(moved.y) < 1.5f) t.velocity = moved;  // not put back on the road
+    break;
+  }
+  things_.push_back(t);
+}
+
+void Autopilot::PlanPaths(float heroX, float lookX, float maxStep, int horizon) {
+  // Local copies: the compiler can then work on several plans at once.
+  float x[kPlans], look[kPlans], lane[kPlans], delay[kPlans];
+  for (int p = 0; p < kPlans; ++p) {
+    x[p] = paths_[0][p] = heroX;
+    look[p] = lookX;
+    lane[p] = lanes_[p];
+    delay[p] = delays_[p];
+  }
+  for (int k = 1; k <= horizon; ++k) {
+    const float fk = float(k);
+    float* out = paths_[k];
+    for (int p = 0; p < kPlans; ++p) {
+      // The command of Steer below, then the controller closing 30 % of the gap to its look target.
+      const float step = std::min(maxStep, std::max(-maxStep, (lane[p] - look[p]) * 0.3f));
+      look[p] += fk > delay[p] ? step : 0.f;
+      x[p] += (look[p] - x[p]) * 0.3f;
+      out[p] = x[p];
     }
   }
-  return cost;
+}
+
+float Autopilot::Thing::XAt(int k) const {
+  // Traffic swerves and drifts toward lines at most 1.5 from the centre, and stops there.
+  return math::Clamp(position.x + velocity.x * float(k), std::min(position.x, -1.5f), std::max(position.x, 1.5f));
+}
+
+void Autopilot::Prepare(float heroZ) {
+  ahead_.clear();
+  for (Thing t : things_) {
+    const bool pickup = t.weight < 0;
+    const float along = pickup ? 1.3f : t.half.y + heroHalf_.y + 0.2f;
+    t.reach = pickup ? 0.42f : t.half.x + heroHalf_.x + 0.12f;
+    if (t.weight != 0 && AlongsideFrames(t.position.z - heroZ, t.velocity.y, along, kHorizon, t.first, t.last))
+      ahead_.push_back(t);
+  }
+  std::sort(ahead_.begin(), ahead_.end(), [](const Thing& a, const Thing& b) { return a.first < b.first; });
+}
+
+void Autopilot::ScorePlans() {
+  int firstHit[kPlans];
+  float hitWeight[kPlans];
+  for (int p = 0; p < kPlans; ++p) {
+    firstHit[p] = kHorizon + 1;
+    hitWeight[p] = 0;
+  }
+  // The first collision of each plan.
+  for (const Thing& t : ahead_) {
+    if (t.weight <= 0) continue;
+    const int stride = std::max(1, (t.last - t.first) / 8);
+    for (int k = t.first; k <= t.last; k = k == t.last ? t.last + 1 : std::min(t.last, k + stride)) {
+      // Where traffic will be grows less certain the further ahead.
+      const float x = t.XAt(k), reach = t.reach + std::min(0.3f, 0.005f * float(k)), weight = t.weight;
+      const float* path = paths_[k];
+      for (int p = 0; p < kPlans; ++p) {
+        const bool hit = (k < firstHit[p]) & (std::fabs(path[p] - x) < reach);  // no branch: several plans at once
+        firstHit[p] = hit ? k : firstHit[p];
+        hitWeight[p] = hit ? weight : hitWeight[p];
+      }
+    }
+  }
+  for (int p = 0; p < kPlans; ++p) {
+    const float hit = firstHit[p] <= kHorizon ? hitWeight[p] * 400.f * std::exp(-float(firstHit[p]) / 12.f) : 0.f;
+    costs_[p] = hit + 0.3f * std::fabs(lanes_[p] - target_) + 0.05f * std::fabs(lanes_[p]);
+  }
+  // What each plan picks up before its first collision.
+  float gained[kPlans];
+  for (const Thing& t : ahead_) {
+    if (t.weight >= 0) continue;
+    for (int p = 0; p < kPlans; ++p) gained[p] = 0;
+    for (int k = t.first; k <= t.last; ++k) {
+      const float x = t.XAt(k), gain = 150.f * std::exp(-float(k) / 60.f), reach = t.reach;
+      const float* path = paths_[k];
+      for (int p = 0; p < kPlans; ++p)
+        gained[p] = (gained[p] == 0) & (k < firstHit[p]) & (std::fabs(path[p] - x) < reach) ? gain : gained[p];
+    }
+    for (int p = 0; p < kPlans; ++p) {
+      const int last = std::min(t.last, firstHit[p] - 1);
+      if (last < t.first) continue;
+      // Out of reach in this lane: still draw toward its line, for those behind it.
+      const float gain = gained[p] > 0 ? gained[p] : 8.f * std::max(0.f, 1.f - std::fabs(paths_[last][p] - t.XAt(last)) / 1.5f);
+      costs_[p] += t.weight * gain;
+    }
+  }
 }
 
 void Autopilot::Steer(Scene& scene, Component& world) {
@@ -99,45 +224,51 @@ void Autopilot::Steer(Scene& scene, Component& world) {
   const Vector3 hp = hero->transform().position();
   const int s = scene.index;
   const bool carsFatal = s == 7 || s == 9;
+  std::swap(seen_, things_);
   things_.clear();
-  ForEachObject(Field(&world, "ItemsOnRoad"), [&](GameObject& o) { things_.push_back({o.transform().position(), 0.7f, 3}); });
-  ForEachObject(Field(&world, "VehiclesOnRoad"),
-                [&](GameObject& o) { things_.push_back({o.transform().position(), 0.65f, carsFatal ? 3.f : 1.5f}); });
-  ForEachObject(Field(&world, "ConvoysOnRoad"), [&](GameObject& o) { things_.push_back({o.transform().position(), 0.7f, 2}); });
-  ForEachObject(Field(&world, "LifesOnRoad"), [&](GameObject& o) { things_.push_back({o.transform().position(), 0.3f, -2}); });
-  ForEachObject(Field(chase_.get(), "ObstaclesOnRoad"),
-                [&](GameObject& o) { things_.push_back({o.transform().position(), 0.7f, 3}); });
+  ForEachObject(Field(&world, "ItemsOnRoad"), [&](GameObject& o) { Add(o, 3); });
+  ForEachObject(Field(&world, "VehiclesOnRoad"), [&](GameObject& o) { Add(o, carsFatal ? 3.f : 1.5f); });
+  ForEachObject(Field(&world, "ConvoysOnRoad"), [&](GameObject& o) { Add(o, 2); });
+  ForEachObject(Field(&world, "LifesOnRoad"), [&](GameObject& o) { Add(o, -2); });
+  ForEachObject(Field(chase_.get(), "ObstaclesOnRoad"), [&](GameObject& o) { Add(o, 3); });
   for (Component* gen : {coins_.get(), votes_.get()})
     ForEachObject(Field(gen, "CoinsOnRoad"), [&](GameObject& o) {
-      const Vector3 p = o.transform().position();
-      if (p.x > 5) return;  // already picked up and moved aside
       const bool wanted = s == 7 ? o.tag == "Vote" : (s == 9 ? o.tag == "Fuel" : true);
-      things_.push_back({p, 0.3f, wanted ? -1.f : 1.f});
+      Add(o, wanted ? -1.f : 0.5f);
     });
 
-  // Best lane, with a little hysteresis so that the car does not dither between equal lanes.
-  float best = target_, bestCost = ScoreLane(target_, hp.x, hp.z) - 0.3f;
-  for (int i = 0; i <= 24; ++i) {
-    const float x = -1.8f + 0.15f * float(i);
-    const float c = ScoreLane(x, hp.x, hp.z);
-    if (c < bestCost) { bestCost = c; best = x; }
-  }
-  target_ = best;
-
   // The controller adds a smoothed step to its look target every frame: steer that look target.
-  float lookX = hp.x;
+  float lookX = hp.x, left = -1.6f, right = 1.6f, response = 5;
   for (const char* cls : {"HeroController", "TaxiHeroController"}) {
-    const Value v = Field(hero->GetComponent(Registry::Get().Find(cls)), "HeroLookTarget");
-    if (v.kind() == Kind::Vec3) lookX = v.asVec3().x;
+    Component* controller = hero->GetComponent(Registry::Get().Find(cls));
+    if (!controller) continue;
+    lookX = Field(controller, "HeroLookTarget").asVec3().x;
+    left = float(Field(controller, "LeftLimit").asFloat());
+    right = float(Field(controller, "RightLimit").asFloat());
+    response = float(Field(controller, "tiltResponse").asFloat());
   }
-  const float dt = std::max(Time::deltaTime(), 1e-3f);
-  const float step = math::Clamp((target_ - lookX) * 0.3f, -0.09f, 0.09f);
-  float a = math::Clamp(step / (5.f * dt), -1.f, 1.f);
+  if (!BoxHalf(*hero, heroHalf_)) heroHalf_ = {0.5f, 1};
+  const float dt = std::max(Time::deltaTime(), 1e-3f), maxStep = response * dt;
+  for (int p = 0; p < kPlans; ++p) {
+    lanes_[p] = left + (right - left) * float(p % kLanes) / float(kLanes - 1);
+    delays_[p] = float(kDelays[p / kLanes]);
+  }
+  Prepare(hp.z);
+  int horizon = 0;
+  for (const Thing& t : ahead_) horizon = std::max(horizon, t.last);
+  PlanPaths(hp.x, lookX, maxStep, horizon);
+  ScorePlans();
+  const int best = int(std::min_element(costs_, costs_ + kPlans) - costs_);
+  target_ = lanes_[best];
+  const bool hold = delays_[best] > 0;
+
+  const float step = hold ? 0.f : math::Clamp((target_ - lookX) * 0.3f, -maxStep, maxStep);
+  float a = math::Clamp(step / (response * dt), -1.f, 1.f);
   if (std::fabs(a) < 0.01f) a = 0;
   Input::state().acceleration = {a, -std::sqrt(std::max(0.f, 1.f - a * a)), 0};
 }
 
-void Autopilot::WorkMenus(Scene& scene) {
+void Autopilot::WorkMenus(Scene& scene, bool driving) {
   if (cooldown_ > 0) {
     --cooldown_;
     return;
@@ -149,7 +280,9 @@ void Autopilot::WorkMenus(Scene& scene) {
     cooldown_ = 30;
     return;
   }
-  // Looking for a button to press is a walk over the scene: a few times a second is enough.
+  // Looking for a button to press is a walk over the scene: a few times a second is enough, and none while
+  // the run goes on (the pause button is the only one on screen then).
+  if (driving) return;
   cooldown_ = 10;
   for (const char* method : kPreferredButtons)
     if (TapButtonFor(method)) {

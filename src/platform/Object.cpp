@@ -1,33 +1,14 @@
 #include "platform/Object.h"
 
-namespace {
-
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 1;
-};
-
-/// One table for the whole process; objects live on the main thread only.
-struct HandleTable {
-  std::vector<Slot> slots{1};  // slot 0 stays empty so that a default handle never resolves
-  std::vector<uint32_t> free;
-  // Room for several scenes' worth of objects, so that making and destroying pickup icons mid-run does not
-  // grow the table.
-  HandleTable() {
-    slots.reserve(16384);
-    free.reserve(16384);
-  }
-};
-
-HandleTable& Table() {
-  static HandleTable table;
-  return table;
+// Room for several scenes' worth of objects, so that making and destroying pickup icons mid-run does not grow
+// the table.
+handles::Table::Table() {
+  slots.reserve(16384);
+  free.reserve(16384);
 }
 
-}  // namespace
-
 Object::Object() {
-  HandleTable& t = Table();
+  handles::Table& t = handles::Get();
   uint32_t index;
   if (!t.free.empty()) {
     index = t.free.back();
@@ -42,26 +23,19 @@ Object::Object() {
 
 Object::~Object() {
   Kill();
-  HandleTable& t = Table();
+  handles::Table& t = handles::Get();
   t.free.push_back(handle_.index);
 }
 
 void Object::Kill() {
   if (!alive_) return;
   alive_ = false;
-  Slot& s = Table().slots[handle_.index];
+  handles::Slot& s = handles::Get().slots[handle_.index];
   s.object = nullptr;
   ++s.generation;
 }
 
-Object* Object::Resolve(Handle h) {
-  const HandleTable& t = Table();
-  if (h.index == 0 || h.index >= t.slots.size()) return nullptr;
-  const Slot& s = t.slots[h.index];
-  return s.generation == h.generation ? s.object : nullptr;
-}
-
 size_t Object::LiveCount() {
-  const HandleTable& t = Table();
+  const handles::Table& t = handles::Get();
   return t.slots.size() - 1 - t.free.size();
 }

@@ -12,6 +12,26 @@ struct Handle {
   constexpr bool operator==(const Handle&) const = default;
 };
 
+class Object;
+
+namespace handles {
+struct Slot {
+  Object* object = nullptr;
+  uint32_t generation = 1;
+};
+/// One table for the whole process; objects live on the main thread only.
+struct Table {
+  std::vector<Slot> slots{1};  // slot 0 stays empty so that a default handle never resolves
+  std::vector<uint32_t> free;
+  Table();
+};
+/// Inline, with the table: a reference is read many times a frame.
+inline Table& Get() {
+  static Table table;
+  return table;
+}
+}  // namespace handles
+
 class Object {
 public:
   Object();
@@ -34,6 +54,13 @@ private:
   Handle handle_;
   bool alive_ = true;
 };
+
+inline Object* Object::Resolve(Handle h) {
+  const handles::Table& t = handles::Get();
+  if (h.index == 0 || h.index >= t.slots.size()) return nullptr;
+  const handles::Slot& s = t.slots[h.index];
+  return s.generation == h.generation ? s.object : nullptr;
+}
 
 /// Weak reference to a scene object or component.
 template <class T>

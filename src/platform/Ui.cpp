@@ -94,24 +94,26 @@ const RectTransform* RectTransform::ParentRect() const {
   return parentRect_.get();
 }
 
-Vector2 RectTransform::ParentSizeAndOrigin(Vector2& origin) const {
+Vector2 RectTransform::ParentSizeAndOrigin(Vector2& origin, const Vector2* parentSize) const {
   origin = Vector2(0);
   const RectTransform* p = ParentRect();
   if (!p) return Vector2(0);
-  const Vector2 s = p->size();
+  const Vector2 s = parentSize ? *parentSize : p->size();
   origin = -p->pivot * s;
   return s;
 }
 
-Vector2 RectTransform::AnchorPoint() const {
+Vector2 RectTransform::AnchorPoint(const Vector2* parentSize) const {
   Vector2 origin;
-  const Vector2 ps = ParentSizeAndOrigin(origin);
+  const Vector2 ps = ParentSizeAndOrigin(origin, parentSize);
   return origin + ps * (anchorMin + (anchorMax - anchorMin) * pivot);
 }
 
-Vector2 RectTransform::size() const {
+Vector2 RectTransform::size() const { return SizeWithin(nullptr); }
+
+Vector2 RectTransform::SizeWithin(const Vector2* parentSize) const {
   Vector2 origin;
-  const Vector2 ps = ParentSizeAndOrigin(origin);
+  const Vector2 ps = ParentSizeAndOrigin(origin, parentSize);
   return ps * (anchorMax - anchorMin) + sizeDelta;
 }
 
@@ -153,14 +155,14 @@ void RectTransform::Awake() {
   synced_ = true;
 }
 
-void RectTransform::Layout() {
+void RectTransform::LayoutWithin(const Vector2* parentSize) {
   // A root canvas places itself over the screen; a canvas inside another is an element of it.
   const bool underRect = ParentRect() != nullptr;
   if (!underRect && gameObject().GetComponent<Canvas>()) return;
   SyncFromTransform();
   Transform& tf = transform();
   const Vector3 lp = tf.localPosition();
-  const Vector2 at = AnchorPoint() + anchoredPosition_;
+  const Vector2 at = AnchorPoint(parentSize) + anchoredPosition_;
   if (lp.x != at.x || lp.y != at.y) tf.setLocalPosition(Vector3(at, lp.z));
   const Vector3 now = tf.localPosition();
   lastLocal_ = Vector2(now.x, now.y);
@@ -243,16 +245,22 @@ void Canvas::FitScreen() {
 }
 
 namespace {
-void LayoutTree(GameObject& go) {
-  if (RectTransform* rt = go.GetComponent<RectTransform>()) rt->Layout();
+void LayoutTree(GameObject& go, const Vector2* parentSize) {
+  Vector2 size;
+  const Vector2* own = nullptr;
+  if (RectTransform* rt = go.GetComponent<RectTransform>()) {
+    rt->LayoutWithin(parentSize);
+    size = rt->SizeWithin(parentSize);
+    own = &size;
+  }
   const auto& kids = go.transform().children();
-  for (size_t i = 0; i < kids.size(); ++i) LayoutTree(kids[i]->gameObject());
+  for (size_t i = 0; i < kids.size(); ++i) LayoutTree(kids[i]->gameObject(), own);
 }
 }  // namespace
 
 void Canvas::LayoutNow() {
   FitScreen();
-  LayoutTree(gameObject());
+  LayoutTree(gameObject(), nullptr);
 }
 
 // ---- Graphics

@@ -69,8 +69,13 @@ public:
   /// Screen point (pixels from the top-left corner) inside the element as drawn; never for a
   /// zero-scaled element.
   bool ContainsScreenPoint(Vector2 screenPoint) const;
-  /// Writes the transform from the anchored position (the UI system runs it before drawing).
-  void Layout();
+  /// Writes the transform from the anchored position (the UI system runs it before drawing, parents first).
+  /// `parentSize` is the parent element's size when the caller has it at hand: a walk down the tree then
+  /// does not work out every ancestor's size again for each element.
+  void LayoutWithin(const Vector2* parentSize);
+  void Layout() { LayoutWithin(nullptr); }
+  /// size(), from the parent element's size when given.
+  Vector2 SizeWithin(const Vector2* parentSize) const;
   void Awake() override;
 
   static void Reflect(TypeBuilder<RectTransform>& t);
@@ -78,8 +83,8 @@ public:
 private:
   /// The parent's rectangle, looked up again only when the parent changed or had none.
   const RectTransform* ParentRect() const;
-  Vector2 ParentSizeAndOrigin(Vector2& origin) const;
-  Vector2 AnchorPoint() const;
+  Vector2 ParentSizeAndOrigin(Vector2& origin, const Vector2* parentSize = nullptr) const;
+  Vector2 AnchorPoint(const Vector2* parentSize = nullptr) const;
   void SyncFromTransform() const;
   mutable const Transform* parentSeen_ = nullptr;
   mutable Ref<RectTransform> parentRect_;

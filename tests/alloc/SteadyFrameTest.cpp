@@ -106,5 +106,5 @@ TEST_P(PlayedFrames, FramesWithoutEventsAllocateNothing) {
   EXPECT_EQ(quiet, 0u) << "allocations in " << quietFrames << " frames without events of scene " << GetParam().scene;
 }
 INSTANTIATE_TEST_SUITE_P(Scenes, PlayedFrames,
-                         ::testing::Values(PlayCase{3, 2}, PlayCase{5, 2}, PlayCase{7, 3}, PlayCase{9, 54}),
+                         ::testing::Values(PlayCase{3, 1}, PlayCase{5, 2}, PlayCase{7, 2}, PlayCase{9, 2}),
                          [](const auto& info) { return "Scene" + std::to_string(info.param.scene); });

@@ -81,19 +81,22 @@ private:
         std::swap(canvases_[k - 1], canvases_[k]);
   }
 
-  void Visit(GameObject& go) {
+  /// `parentSize`: the size of the parent's element, worked out on the way down.
+  void Visit(GameObject& go, const Vector2* parentSize) {
     if (!go.alive() || !go.activeSelf()) return;
-    if (RectTransform* rt = go.GetComponent<RectTransform>()) rt->Layout();
+    RectTransform* rt = go.GetComponent<RectTransform>();
+    if (rt) rt->LayoutWithin(parentSize);
     if (Slider* s = go.GetComponent<Slider>(); s && s->enabled) s->UpdateVisuals();
     elements_.push_back(&go);
+    const Vector2 size = rt ? rt->SizeWithin(parentSize) : Vector2(0);
     const auto& kids = go.transform().children();
-    for (size_t i = 0; i < kids.size(); ++i) Visit(kids[i]->gameObject());
+    for (size_t i = 0; i < kids.size(); ++i) Visit(kids[i]->gameObject(), rt ? &size : nullptr);
   }
 
   void Walk() {
     elements_.clear();
     for (Canvas* c : canvases_)
-      if (c->alive()) Visit(c->gameObject());
+      if (c->alive()) Visit(c->gameObject(), nullptr);
   }
 
   // ---- pointer routing

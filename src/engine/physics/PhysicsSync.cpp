@@ -317,7 +317,7 @@ void PhysicsWorld::Redescribe(Part& p, const GameObject& follow) {
   Settle(p);
 }
 
-void PhysicsWorld::SetPose(Part& p, const Vector3& pos, const Quaternion& rot, bool teleport) {
+void PhysicsWorld::SetPose(Part& p, const Vector3& pos, const Quaternion& rot, bool teleport, bool stepFollows) {
   btRigidBody& body = *p.body;
   const btTransform tr = p.offset ? Pose(pos, rot) * Pose(p.localPosition, p.localRotation) : Pose(pos, rot);
   if (!teleport &&
@@ -329,6 +329,7 @@ void PhysicsWorld::SetPose(Part& p, const Vector3& pos, const Quaternion& rot, b
     body.setDeactivationTime(0);
     body.forceActivationState(ACTIVE_TAG);
     KeepAwake(p);
+    if (stepFollows) return;  // woken: the step's own pass over awake bodies brings its bounds up to date
   }
   world_->updateSingleAabb(&body);
 }
@@ -352,7 +353,7 @@ void PhysicsWorld::SyncPoses(bool forStep) {
       p.seenVersion = t.version();
       const Vector3 pos = t.position();
       const Quaternion rot = t.rotation();
-      if (Finite(pos) && Finite(rot)) SetPose(p, pos, rot, !(p.kind == Kind::Body && p.kinematic));
+      if (Finite(pos) && Finite(rot)) SetPose(p, pos, rot, !(p.kind == Kind::Body && p.kinematic), forStep);
     }
   }
   moved_.clear();

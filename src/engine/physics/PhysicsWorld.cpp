@@ -348,9 +348,9 @@ void PhysicsWorld::ApplyRequests(Part& p, Rigidbody& rb) {
     if (rb.velocitySet_) body.setLinearVelocity(Bt(rb.velocity_) * lf);
     if (rb.angularVelocitySet_) body.setAngularVelocity(Bt(rb.angularVelocity_) * af);
     if (rb.impulse_ != Vector3(0)) body.applyCentralImpulse(Bt(rb.impulse_));
-    if (rb.moveRequested_) SetPose(p, rb.movePosition_, Gl(ObjectPose(p).getRotation()), true);
+    if (rb.moveRequested_) SetPose(p, rb.movePosition_, Gl(ObjectPose(p).getRotation()), true, true);
   } else if (rb.moveRequested_) {
-    SetPose(p, rb.movePosition_, Gl(ObjectPose(p).getRotation()), false);
+    SetPose(p, rb.movePosition_, Gl(ObjectPose(p).getRotation()), false, true);
   }
   if (rb.wakeRequested_) {
     body.setDeactivationTime(0);

@@ -140,7 +140,8 @@ private:
   void Remove(Part& p);
   void Free(int slot);
   btTransform ObjectPose(const Part& p) const;
-  void SetPose(Part& p, const Vector3& pos, const Quaternion& rot, bool teleport);
+  /// `stepFollows`: a step comes before any query, and it refreshes the bounds of bodies that are awake.
+  void SetPose(Part& p, const Vector3& pos, const Quaternion& rot, bool teleport, bool stepFollows);
   bool Reports(const Part& a, const Part& b) const;
   /// Whether a pair is worth a narrow-phase test: it can push, or a side listens for what it would report.
   static bool Pairs(const Part& a, const Part& b);
