@@ -2,6 +2,7 @@
 
 #include "hud/HUD.h"
 #include "menus/HighScores.h"
+#include "menus/ScaledRect.h"
 #include "platform/Controls.h"
 #include "platform/GameServices.h"
 #include "platform/Input.h"
@@ -15,10 +16,7 @@ constexpr size_t kMaxNameBytes = 48;  // 16 characters of up to three bytes
 // The box and its buttons, in the 768 × 1024 reference canvas.
 constexpr Rect kBox{84, 180, 600, 440}, kField{144, 350, 480, 86}, kOk{144, 470, 220, 80}, kSkip{404, 470, 220, 80};
 
-Rect OnScreen(Rect r) {
-  const float sx = float(Screen::width()) / 768.f, sy = float(Screen::height()) / 1024.f;
-  return {r.x * sx, r.y * sy, r.width * sx, r.height * sy};
-}
+Rect OnScreen(Rect r) { return ScaledRect::scaledRect(r); }
 
 void PopCharacter(std::string& s) {
   while (!s.empty()) {
@@ -110,9 +108,9 @@ void HighScoreEntry::Close() {
 
 void HighScoreEntry::OnGUI() {
   if (!asking) return;
-  const float sy = float(Screen::height()) / 1024.f;
-  box_.fontSize = text_.fontSize = int(34 * sy);
-  fieldStyle_.fontSize = button_.fontSize = int(32 * sy);
+  const float scale = Screen::FitReference(768, 1024).width / 768.f;
+  box_.fontSize = text_.fontSize = int(34 * scale);
+  fieldStyle_.fontSize = button_.fontSize = int(32 * scale);
   GUI::Box(OnScreen(kBox), "", box_);
   GUI::Label(OnScreen({144, 220, 480, 120}), prompt_, text_);
   GUI::Box(OnScreen(kField), field_, fieldStyle_);

@@ -286,7 +286,8 @@ void Text::Reflect(TypeBuilder<Text>& t) {
       .field("alignment", &Text::alignment)
       .field("bold", &Text::bold)
       .field("wordWrap", &Text::wordWrap)
-      .field("font", &Text::font);
+      .field("font", &Text::font)
+      .field("outlineColor", &Text::outlineColor);
 }
 
 // ---- Slider

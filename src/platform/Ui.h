@@ -142,6 +142,8 @@ public:
   bool bold = false;
   bool wordWrap = true;
   const Font* font = nullptr;  ///< null: the default face (bold or regular)
+  /// A rim around the letters (transparent: none), for text over a busy or light picture such as the sky.
+  Color outlineColor = Color(0, 0, 0, 0);
   Text() { raycastTarget = false; }
   static void Reflect(TypeBuilder<Text>& t);
 };

@@ -1,5 +1,7 @@
 """Contrast of the text in a rectangle of a screenshot: the rectangle's most common shade is what lies
-behind the text, the pixels farthest from it are the letters' cores (WCAG relative luminance)."""
+behind the text, the pixels farthest from it are the letters' cores (WCAG relative luminance). Text drawn
+with a rim is read against its rim instead: the letters' cores (the brightest pixels) against the rim's
+(the darkest), whatever picture lies behind both."""
 import sys
 
 import pngread
@@ -31,7 +33,7 @@ def reference_to_window(w, h, rect):
     return int(ox + x * s), int(oy + y * s), int(rw * s), int(rh * s)
 
 
-def contrast(path, rect):
+def contrast(path, rect, rimmed=False):
     w, h, bpp, rows = pngread.load(path)
     x0, y0, rw, rh = reference_to_window(w, h, rect)
     shades = []
@@ -43,6 +45,9 @@ def contrast(path, rect):
     if not shades:
         sys.exit(f'{path}: {rect} lies off the picture')
     ordered = sorted(shades)
+    if rimmed:
+        lo, hi = ordered[int(len(ordered) * 0.015)], ordered[int(len(ordered) * 0.985)]
+        return (hi + 0.05) / (lo + 0.05)
     background = ordered[len(ordered) // 2]
     far = sorted(shades, key=lambda l: abs(l - background))
     core = far[int(len(far) * 0.985)]
@@ -51,11 +56,11 @@ def contrast(path, rect):
 
 
 if __name__ == '__main__':
-    # contrast.py FILE X Y W H LABEL MINIMUM
+    # contrast.py FILE X Y W H LABEL MINIMUM [rimmed]
     path = sys.argv[1]
     rect = tuple(float(v) for v in sys.argv[2:6])
     label, minimum = sys.argv[6], float(sys.argv[7])
-    ratio = contrast(path, rect)
+    ratio = contrast(path, rect, len(sys.argv) > 8 and sys.argv[8] == 'rimmed')
     print(f'{label}: {ratio:.2f} : 1')
     if ratio < minimum:
         sys.exit(f'{path}: {label} has a contrast of {ratio:.2f} : 1, below {minimum}')

@@ -2,7 +2,8 @@
 # Text contrast measured on rendered frames at every window shape players use: the intro titles and
 # descriptions, the game-complete subtitle, a meter's count, the first tutorial hint over the road, the
 # game-over titles and score (crashed and busted) and the level-complete title and its score line stand out
-# at least 4.5 : 1 from what lies behind them. Each size is one game played by a script in the window.
+# at least 4.5 : 1 from what lies behind them, and the running score's letters from the rim that keeps them
+# readable over the sky and the sea. Each size is one game played by a script in the window.
 set -u
 exe=$1
 dir=$2
@@ -62,9 +63,9 @@ shoot() {  # shoot WxH: plays the script in a window of that size
     { echo "the screens at $1 did not render:"; sed 's/^/  /' "$out/log"; return 1; }
 }
 
-measure() {  # measure WxH FILE X Y W H LABEL: the rectangle in 768 x 1024 reference units
+measure() {  # measure WxH FILE X Y W H LABEL [rimmed]: the rectangle in 768 x 1024 reference units
   local at=$1 file=$dir/$1/$2; shift 2
-  python3 "$here/contrast.py" "$file" "$1" "$2" "$3" "$4" "$5 at $at" 4.5
+  python3 "$here/contrast.py" "$file" "$1" "$2" "$3" "$4" "$5 at $at" 4.5 ${6:-}
 }
 
 measure_size() {  # measure_size WxH: every text of the list at that size; the count of failures is the status
@@ -84,6 +85,11 @@ busted.png 84 592 600 90 busted score
 levelup.png 84 147 600 130 level-complete title
 levelup.png 94 434 580 56 level-complete score line
 LIST
+  # The score hangs from the top of the safe area, which on the phone lies 320 reference units above the
+  # fitted 768 x 1024 reference.
+  local top=20
+  [ "$s" = 720x1600 ] && top=-300
+  measure "$s" hint.png 284 "$top" 200 80 "running score" rimmed || failed=$((failed + 1))
   # The meters hang from the top-left corner of the window, which is the reference's only on a 3:4 area.
   [ "$s" = 720x1600 ] || measure "$s" hint.png 8 452 144 30 "coin meter count" || failed=$((failed + 1))
   return "$failed"

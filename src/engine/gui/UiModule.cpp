@@ -244,7 +244,16 @@ private:
   static void DrawText(const Text& t, const Frame2D& f, Rect r) {
     const Font* font = t.font ? t.font : Font::Get(t.bold);
     if (t.bold && font == Font::Default()) font = Font::Bold();
-    RecordText(f, r, t.text, font, float(t.fontSize), t.alignment, t.wordWrap, t.color);
+    const float size = float(t.fontSize);
+    if (t.outlineColor.a > 0) {
+      // The rim: the text drawn in the rim's colour at eight offsets around its place, then over them.
+      const float w = std::max(1.f, size * 0.06f);
+      constexpr Vector2 kAround[] = {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}};
+      for (Vector2 d : kAround)
+        RecordText(f, {r.x + d.x * w, r.y + d.y * w, r.width, r.height}, t.text, font, size, t.alignment, t.wordWrap,
+                   t.outlineColor);
+    }
+    RecordText(f, r, t.text, font, size, t.alignment, t.wordWrap, t.color);
   }
 
   void Draw() {

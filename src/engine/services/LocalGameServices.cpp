@@ -106,61 +106,48 @@ bool LocalGameServices::Command(const std::string& outcome) {
   return true;
 }
 
-void LocalGameServices::Authenticate(std::function<void(bool)> done, Handle owner, bool owned) {
-  Request r;
-  r.kind = Request::Auth;
+LocalGameServices::Request& LocalGameServices::Queue(Request::Kind kind, Handle owner, bool owned, bool named) {
+  Request& r = requests_.emplace_back();
+  r.kind = kind;
+  r.named = named;
   r.frame = Time::frameCount();
   r.owner = owner;
   r.owned = owned;
-  r.done = std::move(done);
-  requests_.push_back(std::move(r));
+  return r;
+}
+
+void LocalGameServices::Authenticate(std::function<void(bool)> done, Handle owner, bool owned) {
+  Queue(Request::Auth, owner, owned).done = std::move(done);
 }
 
 void LocalGameServices::ReportScore(int64_t score, const std::string& leaderboardId, std::function<void(bool)> done,
                                     Handle owner, bool owned) {
-  Request r;
-  r.kind = Request::Report;
-  r.frame = Time::frameCount();
-  r.owner = owner;
-  r.owned = owned;
+  Request& r = Queue(Request::Report, owner, owned);
   r.userId = UserId();
   r.userName = UserName();
   r.leaderboardId = leaderboardId;
   r.score = score;
   r.done = std::move(done);
-  requests_.push_back(std::move(r));
 }
 
 void LocalGameServices::ReportNamedScore(int64_t score, const std::string& boardId, const std::string& name,
                                          std::function<void(bool)> done, Handle owner) {
   // Every entry is a row of its own: a fresh identifier no other entry (or copy of the game) shares.
   static std::mt19937_64 ids{std::random_device{}()};
-  Request r;
-  r.kind = Request::Report;
-  r.named = true;
-  r.frame = Time::frameCount();
-  r.owner = owner;
-  r.owned = true;
+  Request& r = Queue(Request::Report, owner, true, true);
   r.userId = "entry:" + std::to_string(ids());
   r.userName = CleanName(name);
   r.leaderboardId = boardId;
   r.score = score;
   r.done = std::move(done);
-  requests_.push_back(std::move(r));
 }
 
 void LocalGameServices::LoadNamedScores(const std::string& boardId, int rowCount,
                                         std::function<void(const ScoreLoadResult&)> done, Handle owner) {
-  Request r;
-  r.kind = Request::Load;
-  r.named = true;
-  r.frame = Time::frameCount();
-  r.owner = owner;
-  r.owned = true;
+  Request& r = Queue(Request::Load, owner, true, true);
   r.leaderboardId = boardId;
   r.rows = std::clamp(rowCount, 1, kMaxRows);
   r.loaded = std::move(done);
-  requests_.push_back(std::move(r));
 }
 
 std::string LocalGameServices::CleanName(const std::string& name) {
@@ -182,18 +169,13 @@ std::string LocalGameServices::CleanName(const std::string& name) {
 void LocalGameServices::LoadScores(const std::string& leaderboardId, LeaderboardStart start, int rowCount,
                                    LeaderboardCollection, LeaderboardTimeSpan timeSpan,
                                    std::function<void(const ScoreLoadResult&)> done, Handle owner, bool owned) {
-  Request r;
-  r.kind = Request::Load;
-  r.frame = Time::frameCount();
-  r.owner = owner;
-  r.owned = owned;
+  Request& r = Queue(Request::Load, owner, owned);
   r.userId = UserId();
   r.leaderboardId = leaderboardId;
   r.start = start;
   r.rows = std::clamp(rowCount, 1, kMaxRows);
   r.span = timeSpan;
   r.loaded = std::move(done);
-  requests_.push_back(std::move(r));
 }
 
 void LocalGameServices::Post(const Request& r, std::function<void()> work) {

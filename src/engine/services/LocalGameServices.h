@@ -92,6 +92,8 @@ private:
   /// Whether a report is in the file: now, later (the file is locked; the writer answers), or never.
   enum class Stored { Now, Later, Never };
 
+  /// A new request at the back of the queue, answered a frame or more later.
+  Request& Queue(Request::Kind kind, Handle owner, bool owned, bool named = false);
   static void Post(const Request& r, std::function<void()> work);
   void Carry(Request& r);
   bool Open();
