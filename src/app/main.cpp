@@ -3,6 +3,9 @@
 #include <climits>
 #include <cstdio>
 #include <string>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "app/App.h"
 
@@ -17,9 +20,19 @@ const CLI::Validator kWholeNumber(
       return std::string();
     },
     "N");
+
+/// Blocks from 128 KiB up (pixels, the GL driver's texture storage) get pages of their own, which go back to
+/// the system when freed. Left to itself the allocator raises that bound to the largest block freed so far,
+/// after which dropped pixel copies stay resident as holes in the heap.
+void KeepLargeBlocksApart() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+}
 }  // namespace
 
 int main(int argc, char** argv) {
+  KeepLargeBlocksApart();
   AppOptions o;
   CLI::App cli{"Tilt Highway: tilt to steer along an endless highway.", "tilt-highway"};
   cli.add_flag("--headless", o.headless, "run without a window (fixed frame time, frames back to back)");

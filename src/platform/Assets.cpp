@@ -21,8 +21,19 @@ const Asset* Assets::Find(std::string_view type, std::string_view name) {
   if (!e.asset && e.make) {
     e.asset = e.make();
     if (e.asset) e.asset->name = std::string(name);
+    if (auto* texture = dynamic_cast<Texture*>(e.asset.get())) LetDropPixels(*texture, e.make);
   }
   return e.asset.get();
+}
+
+void Assets::LetDropPixels(Texture& texture, const Maker& make) {
+  // What the library hands out is const: nobody repaints it, and its maker paints the same picture again.
+  texture.DropPixelsAfterUpload([make, w = texture.width(), h = texture.height()] {
+    std::unique_ptr<Asset> again = make();
+    auto* fresh = dynamic_cast<Texture*>(again.get());
+    if (!fresh || fresh->width() != w || fresh->height() != h) return std::vector<uint8_t>();
+    return std::move(fresh->mutablePixels());
+  });
 }
 
 const Asset* Assets::Add(std::string type, std::unique_ptr<Asset> asset) {

@@ -1,6 +1,7 @@
 #pragma once
 /// The asset library: everything the game shows and plays is made by code (src/art) and found by name.
-/// A maker runs the first time its asset is asked for, so a headless run builds only what it uses.
+/// A maker runs the first time its asset is asked for, so a headless run builds only what it uses. A texture
+/// it makes lets the renderer drop its CPU copy once uploaded, for the maker to paint again when asked.
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +11,8 @@
 #include "platform/Describe.h"
 #include "platform/Reflection.h"
 #include "platform/Value.h"
+
+class Texture;
 
 class Assets {
 public:
@@ -26,6 +29,8 @@ public:
   const Asset* Add(std::string type, std::unique_ptr<Asset> asset);
 
 private:
+  static void LetDropPixels(Texture& texture, const Maker& make);
+
   struct Entry {
     Maker make;
     std::unique_ptr<Asset> asset;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <memory>
 
 #include "platform/Assets.h"
 #include "platform/FontFace.h"
@@ -188,25 +189,32 @@ struct FontBuilder {
           b.has[i] = 1;
         }
       }
-      Upload(f, coverage, w, h);
+      Upload(f, std::move(coverage), w, h);
       return true;
     }
     return false;
   }
 
-  /// Copies an 8-bit coverage image (rows top-down) into the font's RGBA atlas (rows bottom-up).
-  static void Upload(Font& f, const std::vector<uint8_t>& coverage, int w, int h) {
-    f.atlas_.Resize(w, h);
-    std::vector<uint8_t>& px = f.atlas_.mutablePixels();
-    for (int y = 0; y < h; ++y) {
-      uint8_t* row = &px[size_t(h - 1 - y) * size_t(w) * 4];
-      const uint8_t* src = &coverage[size_t(y) * size_t(w)];
-      for (int x = 0; x < w; ++x) {
-        row[x * 4 + 0] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
-        row[x * 4 + 3] = src[x];
+  /// Makes the font's RGBA atlas (rows bottom-up) of an 8-bit coverage image (rows top-down), which it keeps
+  /// in place of the RGBA copy once that is on the GPU: a quarter of the size.
+  static void Upload(Font& f, std::vector<uint8_t> coverage, int w, int h) {
+    auto kept = std::make_shared<const std::vector<uint8_t>>(std::move(coverage));
+    auto expand = [kept, w, h] {
+      std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
+      for (int y = 0; y < h; ++y) {
+        uint8_t* row = &px[size_t(h - 1 - y) * size_t(w) * 4];
+        const uint8_t* src = &(*kept)[size_t(y) * size_t(w)];
+        for (int x = 0; x < w; ++x) {
+          row[x * 4 + 0] = row[x * 4 + 1] = row[x * 4 + 2] = 255;
+          row[x * 4 + 3] = src[x];
+        }
       }
-    }
+      return px;
+    };
+    f.atlas_.Resize(w, h);
+    f.atlas_.mutablePixels() = expand();
     f.atlas_.Apply();
+    f.atlas_.DropPixelsAfterUpload(expand);
   }
 };
 

@@ -8,18 +8,43 @@ void Texture::Resize(int width, int height) {
   width_ = width < 0 ? 0 : width;
   height_ = height < 0 ? 0 : height;
   pixels_.assign(size_t(width_) * size_t(height_) * 4, 0);
+  dropped_ = false;
   Apply();
 }
 
+const std::vector<uint8_t>& Texture::pixels() const {
+  if (dropped_ && remake_) {
+    pixels_ = remake_();
+    dropped_ = false;
+  }
+  return pixels_;
+}
+
+std::vector<uint8_t>& Texture::mutablePixels() {
+  pixels();
+  return pixels_;
+}
+
+void Texture::DropPixelsAfterUpload(std::function<std::vector<uint8_t>()> remake) { remake_ = std::move(remake); }
+
+void Texture::DropPixels() const {
+  if (!remake_) return;
+  std::vector<uint8_t>().swap(pixels_);
+  dropped_ = true;
+}
+
 Color Texture::GetPixel(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return Color::Clear();
-  const uint8_t* p = &pixels_[(size_t(y) * width_ + x) * 4];
+  const std::vector<uint8_t>& px = pixels();
+  if (x < 0 || y < 0 || x >= width_ || y >= height_ || px.size() < size_t(width_) * size_t(height_) * 4)
+    return Color::Clear();
+  const uint8_t* p = &px[(size_t(y) * width_ + x) * 4];
   return Color::Bytes(p[0], p[1], p[2], p[3]);
 }
 
 void Texture::SetPixel(int x, int y, Color c) {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
-  uint8_t* p = &pixels_[(size_t(y) * width_ + x) * 4];
+  std::vector<uint8_t>& px = mutablePixels();
+  if (x < 0 || y < 0 || x >= width_ || y >= height_ || px.size() < size_t(width_) * size_t(height_) * 4) return;
+  uint8_t* p = &px[(size_t(y) * width_ + x) * 4];
   auto byte = [](float v) { return uint8_t(math::Clamp01(v) * 255.f + 0.5f); };
   p[0] = byte(c.r);
   p[1] = byte(c.g);

@@ -16,6 +16,7 @@
 #include "platform/Mesh.h"
 #include "platform/Rendering.h"
 #include "platform/Screen.h"
+#include "platform/Settings.h"
 
 namespace {
 
@@ -275,6 +276,7 @@ TEST_F(GlTest, DrawsMeshesTexturesAndTheTwoDLayer) {
   c = Pixel(shot, 0.02f, 0.02f);
   EXPECT_LT(c.r, 0.1f);
   EXPECT_GT(c.b, 0.9f);
+  EXPECT_TRUE(tex.hasPixels()) << "a texture that cannot paint itself again keeps its pixels";
 
   // Repainted pixels reach the screen; a disabled renderer and an object behind the camera draw nothing.
   for (int y = 0; y < 2; ++y)
@@ -320,6 +322,65 @@ TEST_F(GlTest, DrawsMeshesTexturesAndTheTwoDLayer) {
   Texture again;
   engine->backend().CaptureScreen(again);
   EXPECT_EQ(again.pixels(), shot.pixels());
+}
+
+/// Frames back to back, for tests that need many.
+class UnpacedGlTest : public GlTest {
+protected:
+  void SetUp() override {
+    Settings::Set("video.fps", "0");
+    GlTest::SetUp();
+  }
+  void TearDown() override {
+    GlTest::TearDown();
+    Settings::Set("video.fps", "60");
+  }
+};
+
+TEST_F(UnpacedGlTest, ATextureThatCanPaintItselfAgainDropsItsCopyAndDrawsTheSame) {
+  GameObject* camGo = MainCamera();
+  auto* cam = camGo->AddComponent<Camera>();
+  cam->backgroundColor = Color(0, 0, 1, 1);
+  cam->clearFlags = "SolidColor";
+  camGo->transform().setPosition({0, 0, 0});
+  camGo->transform().setEulerAngles({0, 0, 0});
+  GameObject* cube = scene().Create("Cube");
+  cube->transform().setPosition({0, 0, 5});
+  auto* mr = cube->AddComponent<MeshRenderer>();
+  mr->mesh = Assets::Get().Find<Mesh>("Cube");
+  mr->material.shader = "Unlit";
+  Texture tex(2, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) tex.SetPixel(x, y, Color(1, 0, 0, 1));
+  tex.Apply();
+  const std::vector<uint8_t> red = tex.pixels();
+  int remakes = 0;
+  tex.DropPixelsAfterUpload([&] {
+    ++remakes;
+    return red;
+  });
+  mr->material.setMainTexture(&tex);
+  auto centre = [&] {
+    Texture shot;
+    engine->backend().CaptureScreen(shot);
+    return Pixel(shot, 0.5f, 0.5f);
+  };
+
+  Frames(1);
+  EXPECT_GT(centre().r, 0.9f);
+  EXPECT_FALSE(tex.hasPixels());
+  EXPECT_EQ(remakes, 0);
+  // Unseen long enough for the GPU copy to go: drawn again, it is painted and uploaded anew.
+  mr->enabled = false;
+  Frames(800);
+  mr->enabled = true;
+  Frames(1);
+  EXPECT_GT(centre().r, 0.9f);
+  EXPECT_EQ(remakes, 1);
+  EXPECT_FALSE(tex.hasPixels());
+  // A reader gets the pixels back.
+  EXPECT_EQ(tex.pixels(), red);
+  EXPECT_EQ(remakes, 2);
 }
 
 TEST(TextureUploadTest, EachSmallerLevelIsTheMeanOfItsBlockAndOddEdgesRepeat) {

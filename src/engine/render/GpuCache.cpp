@@ -143,8 +143,6 @@ void GpuCache::BeginFrame() {
 
 uint32_t GpuCache::TextureName(const Texture* t, bool inScene) {
   if (!t || t->width() <= 0 || t->height() <= 0) return white_;
-  // Pixels resized behind the texture's back would be read past their end.
-  if (t->pixels().size() < size_t(t->width()) * size_t(t->height()) * 4) return white_;
   size_t slot = t->gpuHandle;
   if (slot == 0 || slot > textures_.size() || textures_[slot - 1].owner != t) {
     slot = FreeSlot(textures_);
@@ -158,13 +156,16 @@ uint32_t GpuCache::TextureName(const Texture* t, bool inScene) {
   // Pictures of the 2D layer are drawn near their own size and need no smaller levels; once a texture shows
   // in the 3D scene it keeps a mip chain.
   const bool mips = g.mipmapped || (inScene && WorthMipmaps(t->width(), t->height()));
-  if (g.revision != t->revision() || mips != g.mipmapped) {
-    glBindTexture(GL_TEXTURE_2D, g.name);
-    UploadTexture(t->pixels().data(), t->width(), t->height(), mips, mipScratch_);
-    g.mipmapped = mips;
-    g.revision = t->revision();
-    t->gpuRevision = g.revision;
-  }
+  if (g.revision == t->revision() && mips == g.mipmapped) return g.name;
+  const std::vector<uint8_t>& px = t->pixels();  // paints a dropped copy again
+  // Pixels resized behind the texture's back would be read past their end.
+  if (px.size() < size_t(t->width()) * size_t(t->height()) * 4) return white_;
+  glBindTexture(GL_TEXTURE_2D, g.name);
+  UploadTexture(px.data(), t->width(), t->height(), mips, mipScratch_);
+  g.mipmapped = mips;
+  g.revision = t->revision();
+  t->gpuRevision = g.revision;
+  t->DropPixels();  // when it allows it
   return g.name;
 }
 

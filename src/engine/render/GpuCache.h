@@ -1,7 +1,8 @@
 #pragma once
 /// What the renderer keeps on the GPU: the scene's meshes and textures, uploaded on first use and again when
 /// their revision changes, let go when they have not been drawn for a while; the built-in textures, the
-/// samplers and the sprite quad. Needs a current GL context for its whole life.
+/// samplers and the sprite quad. Textures that allow it drop their CPU copy after each upload. Needs a
+/// current GL context for its whole life.
 #include <cstdint>
 #include <vector>
 
