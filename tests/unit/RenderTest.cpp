@@ -239,6 +239,25 @@ protected:
     backend = b.get();
     engine->SetBackend(std::move(b));
   }
+  /// The main camera at the origin looking down +z over blue, and an unlit cube 5 ahead; `tex` is painted
+  /// red and uploaded for it (the test puts it on the cube's material).
+  MeshRenderer* RedCubeAhead(Texture& tex) {
+    GameObject* camGo = MainCamera();
+    auto* cam = camGo->AddComponent<Camera>();
+    cam->backgroundColor = Color(0, 0, 1, 1);
+    cam->clearFlags = "SolidColor";
+    camGo->transform().setPosition({0, 0, 0});
+    camGo->transform().setEulerAngles({0, 0, 0});
+    GameObject* cube = scene().Create("Cube");
+    cube->transform().setPosition({0, 0, 5});
+    auto* mr = cube->AddComponent<MeshRenderer>();
+    mr->mesh = Assets::Get().Find<Mesh>("Cube");
+    mr->material.shader = "Unlit";
+    for (int y = 0; y < 2; ++y)
+      for (int x = 0; x < 2; ++x) tex.SetPixel(x, y, Color(1, 0, 0, 1));
+    tex.Apply();
+    return mr;
+  }
   Color Pixel(const Texture& t, float fx, float fyFromTop) const {
     return t.GetPixel(int(fx * (t.width() - 1)), int((1 - fyFromTop) * (t.height() - 1)));
   }
@@ -247,23 +266,10 @@ protected:
 
 TEST_F(GlTest, DrawsMeshesTexturesAndTheTwoDLayer) {
   ASSERT_EQ(Screen::width(), backend->drawableWidth());
-  GameObject* camGo = MainCamera();
-  auto* cam = camGo->AddComponent<Camera>();
-  cam->backgroundColor = Color(0, 0, 1, 1);
-  cam->clearFlags = "SolidColor";
-  camGo->transform().setPosition({0, 0, 0});
-  camGo->transform().setEulerAngles({0, 0, 0});
-
   // An unlit red cube straight ahead, textured by a texture the test repaints.
-  GameObject* cube = scene().Create("Cube");
-  cube->transform().setPosition({0, 0, 5});
-  auto* mr = cube->AddComponent<MeshRenderer>();
-  mr->mesh = Assets::Get().Find<Mesh>("Cube");
-  mr->material.shader = "Unlit";
   Texture tex(2, 2);
-  for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 2; ++x) tex.SetPixel(x, y, Color(1, 0, 0, 1));
-  tex.Apply();
+  MeshRenderer* mr = RedCubeAhead(tex);
+  GameObject* cube = &mr->gameObject();
   mr->material.setMainTexture(&tex);
 
   Texture shot;
@@ -338,21 +344,8 @@ protected:
 };
 
 TEST_F(UnpacedGlTest, ATextureThatCanPaintItselfAgainDropsItsCopyAndDrawsTheSame) {
-  GameObject* camGo = MainCamera();
-  auto* cam = camGo->AddComponent<Camera>();
-  cam->backgroundColor = Color(0, 0, 1, 1);
-  cam->clearFlags = "SolidColor";
-  camGo->transform().setPosition({0, 0, 0});
-  camGo->transform().setEulerAngles({0, 0, 0});
-  GameObject* cube = scene().Create("Cube");
-  cube->transform().setPosition({0, 0, 5});
-  auto* mr = cube->AddComponent<MeshRenderer>();
-  mr->mesh = Assets::Get().Find<Mesh>("Cube");
-  mr->material.shader = "Unlit";
   Texture tex(2, 2);
-  for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 2; ++x) tex.SetPixel(x, y, Color(1, 0, 0, 1));
-  tex.Apply();
+  MeshRenderer* mr = RedCubeAhead(tex);
   const std::vector<uint8_t> red = tex.pixels();
   int remakes = 0;
   tex.DropPixelsAfterUpload([&] {
