@@ -43,6 +43,8 @@ inline constexpr float kRadToDeg = 57.29577951308232f;
 inline float Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); }
 inline int Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
 inline float Clamp01(float v) { return Clamp(v, 0.f, 1.f); }
+/// A colour channel as a byte, rounded; NaN reads as 0.
+inline uint8_t ChannelByte(float v) { return v > 0 ? uint8_t(std::min(v, 1.f) * 255.f + 0.5f) : 0; }
 /// p + (q − p) × t with t clamped to [0, 1].
 inline float Lerp(float p, float q, float t) { return p + (q - p) * Clamp01(t); }
 inline Vector3 Lerp(Vector3 p, Vector3 q, float t) { return p + (q - p) * Clamp01(t); }

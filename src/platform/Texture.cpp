@@ -45,11 +45,10 @@ void Texture::SetPixel(int x, int y, Color c) {
   std::vector<uint8_t>& px = mutablePixels();
   if (x < 0 || y < 0 || x >= width_ || y >= height_ || px.size() < size_t(width_) * size_t(height_) * 4) return;
   uint8_t* p = &px[(size_t(y) * width_ + x) * 4];
-  auto byte = [](float v) { return uint8_t(math::Clamp01(v) * 255.f + 0.5f); };
-  p[0] = byte(c.r);
-  p[1] = byte(c.g);
-  p[2] = byte(c.b);
-  p[3] = byte(c.a);
+  p[0] = math::ChannelByte(c.r);
+  p[1] = math::ChannelByte(c.g);
+  p[2] = math::ChannelByte(c.b);
+  p[3] = math::ChannelByte(c.a);
 }
 
 Vector2 Sprite::worldSize() const {

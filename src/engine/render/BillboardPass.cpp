@@ -10,27 +10,10 @@
 #include "engine/render/GpuCache.h"
 #include "platform/GameObject.h"
 
-namespace {
-uint8_t Byte(float v) { return v > 0 ? uint8_t(std::min(v, 1.f) * 255.f + 0.5f) : 0; }  // NaN reads as 0
-}  // namespace
-
-BillboardPass::~BillboardPass() {
-  if (vao_) glDeleteVertexArrays(1, &vao_);
-  if (vbo_) glDeleteBuffers(1, &vbo_);
-}
-
 void BillboardPass::Init() {
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vbo_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BillboardVertex), (void*)offsetof(BillboardVertex, position));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(BillboardVertex), (void*)offsetof(BillboardVertex, uv));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BillboardVertex), (void*)offsetof(BillboardVertex, rgba));
-  glBindVertexArray(0);
+  buffer_.Create(sizeof(BillboardVertex), {{3, GL_FLOAT, false, offsetof(BillboardVertex, position)},
+                                           {2, GL_FLOAT, false, offsetof(BillboardVertex, uv)},
+                                           {4, GL_UNSIGNED_BYTE, true, offsetof(BillboardVertex, rgba)}});
   verts_.reserve(6 * 2048);
 }
 
@@ -38,7 +21,7 @@ void BillboardPass::AppendParticles(const ParticleSystem& ps, const Camera& cam)
   const Quaternion camRot = cam.transform().rotation();
   const Vector3 right = camRot * Vector3(1, 0, 0), up = camRot * Vector3(0, 1, 0);
   auto quad = [&](Vector3 c, Vector3 ax, Vector3 ay, Color col) {
-    uint8_t rgba[4] = {Byte(col.r), Byte(col.g), Byte(col.b), Byte(col.a)};
+    uint8_t rgba[4] = {math::ChannelByte(col.r), math::ChannelByte(col.g), math::ChannelByte(col.b), math::ChannelByte(col.a)};
     const Vector3 p0 = c - ax - ay, p1 = c + ax - ay, p2 = c + ax + ay, p3 = c - ax + ay;
     const BillboardVertex v[6] = {{p0, {0, 0}, {}}, {p1, {1, 0}, {}}, {p2, {1, 1}, {}},
                                   {p0, {0, 0}, {}}, {p2, {1, 1}, {}}, {p3, {0, 1}, {}}};
@@ -117,16 +100,10 @@ void BillboardPass::Draw(const Camera& cam, const std::vector<ParticleSystem*>& 
 
 void BillboardPass::Submit(const Batch* batches, int count, const FrameUniforms& frame, GlProgram& program,
                            GpuCache& cache, int& drawCalls) {
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  const size_t bytes = verts_.size() * sizeof(BillboardVertex);
-  if (bytes > vboBytes_) {
-    vboBytes_ = bytes * 2;
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vboBytes_), nullptr, GL_DYNAMIC_DRAW);
-  }
-  glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), verts_.data());
+  buffer_.Bind();
+  buffer_.Upload(verts_.data(), verts_.size() * sizeof(BillboardVertex));
   glUseProgram(program.id);
   frame.Apply(program);
-  glBindVertexArray(vao_);
   glDisable(GL_CULL_FACE);
   glActiveTexture(GL_TEXTURE0);
   glBindSampler(0, cache.samplerClamp());

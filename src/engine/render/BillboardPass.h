@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/StreamBuffer.h"
 #include "engine/render/SceneText.h"
 
 class Camera;
@@ -16,7 +17,6 @@ struct GlProgram;
 class BillboardPass {
 public:
   BillboardPass() = default;
-  ~BillboardPass();
   BillboardPass(const BillboardPass&) = delete;
   BillboardPass& operator=(const BillboardPass&) = delete;
 
@@ -40,8 +40,7 @@ private:
   void Submit(const Batch* batches, int count, const FrameUniforms& frame, GlProgram& program, GpuCache& cache,
               int& drawCalls);
 
-  uint32_t vao_ = 0, vbo_ = 0;
-  size_t vboBytes_ = 0;
+  StreamBuffer buffer_;
   std::vector<BillboardVertex> verts_;
   std::vector<Font::Line> lines_;
 };

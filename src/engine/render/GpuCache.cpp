@@ -14,7 +14,6 @@ namespace {
 constexpr uint64_t kEvictAfterFrames = 600;
 constexpr uint64_t kEvictEvery = 120;
 
-uint8_t Byte(float v) { return v > 0 ? uint8_t(std::min(v, 1.f) * 255.f + 0.5f) : 0; }  // NaN reads as 0
 
 /// Per-vertex tangents (along the texture's u) with the handedness of v in w, for normal maps.
 std::vector<Vector4> ComputeTangents(const Mesh& m) {
@@ -121,13 +120,13 @@ void GpuCache::MakeBuiltInTextures() {
     const float r = std::sqrt(dx * dx + dy * dy);
     const float a = math::Clamp01(1 - r);
     p[0] = p[1] = p[2] = 255;
-    p[3] = Byte(a * a * (3 - 2 * a));
+    p[3] = math::ChannelByte(a * a * (3 - 2 * a));
   });
   streak_ = make(8, 32, [](int x, int y, uint8_t* p) {
     const float dx = std::abs((x + 0.5f) / 4.f - 1);
     const float v = (y + 0.5f) / 32.f;
     p[0] = p[1] = p[2] = 255;
-    p[3] = Byte((1 - dx) * std::sin(v * 3.14159f));
+    p[3] = math::ChannelByte((1 - dx) * std::sin(v * 3.14159f));
   });
   flake_ = make(8, 8, [](int x, int y, uint8_t* p) {
     const bool edge = x == 0 || y == 0 || x == 7 || y == 7;

@@ -13,7 +13,6 @@
 
 namespace {
 
-uint8_t Byte(float v) { return v > 0 ? uint8_t(std::min(v, 1.f) * 255.f + 0.5f) : 0; }  // NaN reads as 0
 
 /// An upright quad over every pixel of the safe area (and its clip too).
 bool CoversSafeArea(const DrawCommand& c, const Rect& safe) {
@@ -26,23 +25,10 @@ bool CoversSafeArea(const DrawCommand& c, const Rect& safe) {
 
 }  // namespace
 
-OverlayPass::~OverlayPass() {
-  if (vao_) glDeleteVertexArrays(1, &vao_);
-  if (vbo_) glDeleteBuffers(1, &vbo_);
-}
-
 void OverlayPass::Init() {
-  glGenVertexArrays(1, &vao_);
-  glGenBuffers(1, &vbo_);
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, position));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), (void*)offsetof(Vertex, uv));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), (void*)offsetof(Vertex, rgba));
-  glBindVertexArray(0);
+  buffer_.Create(sizeof(Vertex), {{2, GL_FLOAT, false, offsetof(Vertex, position)},
+                                  {2, GL_FLOAT, false, offsetof(Vertex, uv)},
+                                  {4, GL_UNSIGNED_BYTE, true, offsetof(Vertex, rgba)}});
   verts_.reserve(6 * 256);
 }
 
@@ -84,7 +70,7 @@ void OverlayPass::Add(const DrawCommand& c, const Rect& safe, int width, int hei
     current_ = Batch{tex, sx, sy, sw, sh, verts_.size(), 0};
     open_ = true;
   }
-  const uint8_t rgba[4] = {Byte(c.color.r), Byte(c.color.g), Byte(c.color.b), Byte(c.color.a)};
+  const uint8_t rgba[4] = {math::ChannelByte(c.color.r), math::ChannelByte(c.color.g), math::ChannelByte(c.color.b), math::ChannelByte(c.color.a)};
   if (!text) {
     Vector2 placed[4];
     for (int k = 0; k < 4; ++k) placed[k] = c.corners[k] + origin;
@@ -122,17 +108,11 @@ void OverlayPass::Draw(const DrawList& list, int width, int height, GlProgram& p
   glUniform1f(program.uAlphaOnly, 0.f);
   glActiveTexture(GL_TEXTURE0);
   glBindSampler(0, cache.samplerClamp());
-  glBindVertexArray(vao_);
-  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  buffer_.Bind();
   glEnable(GL_SCISSOR_TEST);
   Build(list, width, height, cache);
   if (!verts_.empty()) {
-    const size_t bytes = verts_.size() * sizeof(Vertex);
-    if (bytes > vboBytes_) {
-      vboBytes_ = bytes * 2;
-      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vboBytes_), nullptr, GL_DYNAMIC_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), verts_.data());
+    buffer_.Upload(verts_.data(), verts_.size() * sizeof(Vertex));
     for (const Batch& b : batches_) {
       glScissor(b.sx, b.sy, b.sw, b.sh);
       glBindTexture(GL_TEXTURE_2D, b.tex);

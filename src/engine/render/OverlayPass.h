@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/gui/Draw2D.h"
+#include "engine/render/StreamBuffer.h"
 #include "platform/Math.h"
 
 class DrawList;
@@ -16,7 +17,6 @@ struct GlProgram;
 class OverlayPass {
 public:
   OverlayPass() = default;
-  ~OverlayPass();
   OverlayPass(const OverlayPass&) = delete;
   OverlayPass& operator=(const OverlayPass&) = delete;
 
@@ -42,8 +42,7 @@ private:
   void Emit(const Vector2* corners, const Rect& uv, const uint8_t* rgba);
   void CloseBatch();
 
-  uint32_t vao_ = 0, vbo_ = 0;
-  size_t vboBytes_ = 0;
+  StreamBuffer buffer_;
   std::vector<Vertex> verts_;
   std::vector<Batch> batches_;
   std::vector<GlyphQuad> glyphs_;

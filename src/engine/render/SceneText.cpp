@@ -6,7 +6,6 @@
 
 namespace {
 
-uint8_t Byte(float v) { return v > 0 ? uint8_t(std::min(v, 1.f) * 255.f + 0.5f) : 0; }  // NaN reads as 0
 
 /// The glyphs of the broken lines, moved by `offset` font pixels, in one colour.
 template <class World>
@@ -64,9 +63,9 @@ void AppendTextQuads(const SceneText& item, std::vector<Font::Line>& lines, std:
   const Vector2 rimOffsets[8] = {{-r, 0}, {r, 0}, {0, -r}, {0, r}, {-0.7f * r, -0.7f * r}, {0.7f * r, -0.7f * r},
                                  {-0.7f * r, 0.7f * r}, {0.7f * r, 0.7f * r}};
   if (rimAlpha > 0.002f) {
-    const uint8_t dark[4] = {Byte(rim.r), Byte(rim.g), Byte(rim.b), Byte(rimAlpha)};
+    const uint8_t dark[4] = {math::ChannelByte(rim.r), math::ChannelByte(rim.g), math::ChannelByte(rim.b), math::ChannelByte(rimAlpha)};
     for (const Vector2& o : rimOffsets) AppendGlyphs(tm.text, lines, font, size, bw, align, o, world, dark, out);
   }
-  const uint8_t rgba[4] = {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+  const uint8_t rgba[4] = {math::ChannelByte(c.r), math::ChannelByte(c.g), math::ChannelByte(c.b), math::ChannelByte(c.a)};
   AppendGlyphs(tm.text, lines, font, size, bw, align, Vector2(0), world, rgba, out);
 }
