@@ -108,6 +108,8 @@ public:
   void ReleaseCar();
   void ReleaseBlock();
   void ReleaseSpike();
+  /// A block or spike from its pool onto the road ahead, resting at `y` in its rest pose.
+  void ReleaseObstacle(std::vector<Ref<GameObject>>& pool, float y, Vector3 restAngles);
   void ReleaseConvoy();
   void MoveCars();
   void MoveObstacles();

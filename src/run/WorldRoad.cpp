@@ -98,22 +98,16 @@ void World::ReleaseCar() {
   VehiclesOnRoad.emplace_back(car);
 }
 
-void World::ReleaseBlock() {
-  GameObject* block = TakeRandom(BlockPool);
-  if (!block) return;
-  block->transform().setPosition({Random::Range(-1.8f, 1.8f), 0.01f, 35});
-  MakeLive(block, false);
-  block->transform().setLocalEulerAngles({270, 0, 0});
-  ItemsOnRoad.emplace_back(block);
-}
+void World::ReleaseBlock() { ReleaseObstacle(BlockPool, 0.01f, {270, 0, 0}); }
+void World::ReleaseSpike() { ReleaseObstacle(SpikePool, 0, {0, 0, 0}); }
 
-void World::ReleaseSpike() {
-  GameObject* spike = TakeRandom(SpikePool);
-  if (!spike) return;
-  spike->transform().setPosition({Random::Range(-1.8f, 1.8f), 0, 35});
-  MakeLive(spike, false);
-  spike->transform().setLocalEulerAngles({0, 0, 0});
-  ItemsOnRoad.emplace_back(spike);
+void World::ReleaseObstacle(std::vector<Ref<GameObject>>& pool, float y, Vector3 restAngles) {
+  GameObject* item = TakeRandom(pool);
+  if (!item) return;
+  item->transform().setPosition({Random::Range(-1.8f, 1.8f), y, 35});
+  MakeLive(item, false);
+  item->transform().setLocalEulerAngles(restAngles);
+  ItemsOnRoad.emplace_back(item);
 }
 
 void World::CarPass() {
