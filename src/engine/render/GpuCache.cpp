@@ -224,6 +224,7 @@ void GpuCache::UploadMesh(MeshBuffers& g, const Mesh& m) {
       hi = glm::max(hi, v.position);
     }
   }
+  g.flat = valid && FlatCover(m, g.cover);
   g.center = (lo + hi) * 0.5f;
   g.radius = glm::length(hi - lo) * 0.5f;
   g.revision = m.revision;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/SkyCover.h"
 #include "platform/Math.h"
 
 class Mesh;
@@ -23,6 +24,8 @@ public:
     uint64_t lastFrame = 0;
     Vector3 center{0};
     float radius = 0;
+    bool flat = false;  ///< a flat rectangle that fills `cover` (see FlatCover)
+    FlatQuad cover{};
   };
 
   GpuCache();
