@@ -38,9 +38,12 @@ uniform vec3 uPointColor[8];  // colour × intensity
 #ifdef BUMP
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vTangent;
+out vec3 vTangent;    // along u, at right angles to the normal; zero where the mesh has no tangents
+out vec3 vBitangent;  // along v
 out vec2 vBumpUV;
-out vec3 vLight;   // ambient + point lights
+#if POINT_LIGHTS > 0
+out vec3 vLight;   // ambient + point lights (the ambient alone, a uniform, without them)
+#endif
 #endif
 out vec2 vUV;
 out vec4 vColor;   // vertex colour × material colour (× the light, without a normal map)
@@ -75,9 +78,17 @@ void main() {
 #ifdef BUMP
   vWorld = w.xyz;
   vNormal = n;
-  vTangent = vec4(mat3(uModel) * aTangent.xyz, aTangent.w);
+  // The tangent frame per vertex: the pixels only blend it (flat and gently curved faces, where that holds).
+  vec3 t = mat3(uModel) * aTangent.xyz;
+  t -= n * dot(n, t);
+  float tl = dot(t, t);
+  t = tl > 1e-12 ? t * inversesqrt(tl) : vec3(0.0);
+  vTangent = t;
+  vBitangent = cross(n, t) * aTangent.w;
   vBumpUV = aUV * uBumpST.xy + uBumpST.zw;
+#if POINT_LIGHTS > 0
   vLight = light;
+#endif
 #else
   vColor.rgb *= light;
 #endif
@@ -100,9 +111,15 @@ inline constexpr const char* kMeshFragment = R"(
 #ifdef BUMP
 in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vTangent;
+in vec3 vTangent;
+in vec3 vBitangent;
 in vec2 vBumpUV;
+#if POINT_LIGHTS > 0
 in vec3 vLight;
+#else
+uniform vec3 uAmbient;
+#define vLight uAmbient
+#endif
 #endif
 in vec2 vUV;
 in vec4 vColor;
@@ -132,17 +149,11 @@ void main() {
 #ifndef BUMP
   vec3 c = albedo.rgb;
 #else
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-#ifdef BUMP
-  vec3 t = vTangent.xyz - n * dot(n, vTangent.xyz);
-  float tl = dot(t, t);
-  if (tl > 1e-12) {
-    t *= inversesqrt(tl);
-    vec3 tn = texture(uBumpTex, vBumpUV).xyz * 2.0 - 1.0;
-    n = normalize(tn.x * t + tn.y * (cross(n, t) * vTangent.w) + tn.z * n);
-  }
-#endif
+  // Seen from behind, the normal and the bitangent turn over; the tangent stays. Without tangents only the
+  // normal map's z counts: the vertex normal.
+  vec3 tn = texture(uBumpTex, vBumpUV).xyz * 2.0 - 1.0;
+  float side = gl_FrontFacing ? 1.0 : -1.0;
+  vec3 n = normalize(tn.x * vTangent + side * (tn.y * vBitangent + tn.z * vNormal));
   vec3 c = albedo.rgb * (vLight + uSunColor * max(dot(n, uSunDir), 0.0));
 #ifdef SPECULAR
   vec3 v = normalize(uCamPos - vWorld);
@@ -158,14 +169,14 @@ void main() {
 #if POINT_LIGHTS > 1
   spec += PointSpecular(uPointPos[1], uPointColor[1], n, v) * pointGloss;
 #endif
-  if (uReflect.a > 0.0 || uReflect.r + uReflect.g + uReflect.b > 0.0) {
-    // The wet look: the sky mirrored in the surface, strongest at grazing angles.
-    vec3 r = reflect(-v, n);
-    float k = 1.0 - max(dot(n, v), 0.0);
-    float fresnel = 0.35 + 0.65 * k * k * k * k;
-    vec3 env = mix(mix(uSkyHorizon, uFogColor.rgb, uFogColor.a), uSkyTop, clamp(r.y * 2.0, 0.0, 1.0));
-    c = c * (1.0 - uReflect.a * 0.6 * fresnel) + env * uReflect.rgb * fresnel * 1.4;
-  }
+  // The wet look: the sky mirrored in the surface, strongest at grazing angles (nothing where uReflect is
+  // zero; worked out either way, as a software rasteriser would run a branch's both sides).
+  float nv = dot(n, v);
+  float k = 1.0 - max(nv, 0.0);
+  float fresnel = 0.35 + 0.65 * k * k * k * k;
+  float upward = 2.0 * nv * n.y - v.y;  // reflect(-v, n).y
+  vec3 env = mix(mix(uSkyHorizon, uFogColor.rgb, uFogColor.a), uSkyTop, clamp(upward * 2.0, 0.0, 1.0));
+  c = c * (1.0 - uReflect.a * 0.6 * fresnel) + env * uReflect.rgb * fresnel * 1.4;
   c += vec3(spec);
 #endif
 #endif
