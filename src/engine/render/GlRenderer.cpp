@@ -66,7 +66,7 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items) {
       glBindTexture(GL_TEXTURE_2D, t1);
       glActiveTexture(GL_TEXTURE0);
     }
-    if (it.tex1) glBindSampler(1, it.repeat1 ? cache_.samplerRepeat() : cache_.samplerClamp());
+    if (it.tex1) glBindSampler(1, cache_.normalSampler(it.repeat1));
     const GpuCache::MeshBuffers& g = cache_.mesh(it.mesh);
     if (it.mesh != mesh) {
       mesh = it.mesh;
