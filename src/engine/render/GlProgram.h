@@ -32,10 +32,10 @@ public:
   /// Compiles the programs every screen uses; false (with the reason) when the context cannot run them.
   bool Init(std::string& error);
 
-  /// The lit program of a kind and point-light variant, compiled the first time a frame needs it (compiling
-  /// every variant up front costs a software rasteriser a good part of the start-up); the unlit one when it
-  /// fails.
-  GlProgram* Lit(ProgramKind kind, int variant);
+  /// The program of a kind and point-light variant, for surfaces with a texture or without, compiled the
+  /// first time a frame needs it (compiling every variant up front costs a software rasteriser a good part
+  /// of the start-up); the unlit one when it fails.
+  GlProgram* Lit(ProgramKind kind, int variant, bool textured);
   /// The variant that covers `pointLights` lights.
   static int VariantFor(int pointLights);
 
@@ -53,7 +53,9 @@ private:
   GlProgram* diffuse_[kLightVariants] = {};
   GlProgram* bumped_[kLightVariants] = {};
   GlProgram* specular_[kLightVariants] = {};
+  GlProgram* diffusePlain_[kLightVariants] = {};  ///< without a texture
   GlProgram* unlit_ = nullptr;
+  GlProgram* unlitPlain_ = nullptr;
   GlProgram* sky_ = nullptr;
   GlProgram* particle_ = nullptr;
   GlProgram* overlay_ = nullptr;

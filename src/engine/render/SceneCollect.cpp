@@ -174,7 +174,7 @@ void GlRenderer::ResolvePrograms() {
   stats_.pointLights = int(frame_.points.size());
   const int variant = GlPrograms::VariantFor(int(frame_.points.size()));
   for (auto* list : {&opaque_, &blended_, &layered_})
-    for (DrawItem& it : *list) it.program = programs_.Lit(it.kind, variant);
+    for (DrawItem& it : *list) it.program = programs_.Lit(it.kind, variant, it.tex0 != cache_.white());
   std::vector<PointLight>& points = frame_.points;
   if (points.size() > size_t(shaders::kMaxPointLights))
     std::partial_sort(points.begin(), points.begin() + shaders::kMaxPointLights, points.end(),

@@ -15,7 +15,8 @@ float FogFactor(float d) {
 }
 )";
 
-/// Meshes: Diffuse, BumpedDiffuse, BumpedSpecular, Unlit, Transparent (defines BUMP, SPECULAR, UNLIT).
+/// Meshes: Diffuse, BumpedDiffuse, BumpedSpecular, Unlit, Transparent (defines BUMP, SPECULAR, UNLIT;
+/// UNTEXTURED where the material has no texture).
 /// Lighting and fog are worked out per vertex (cheap on software rasterisers); with a normal map the sun,
 /// and with SPECULAR the highlights and the reflection, per pixel.
 inline constexpr const char* kMeshVertex = R"(
@@ -45,7 +46,9 @@ out vec2 vBumpUV;
 out vec3 vLight;   // ambient + point lights (the ambient alone, a uniform, without them)
 #endif
 #endif
+#ifndef UNTEXTURED
 out vec2 vUV;
+#endif
 out vec4 vColor;   // vertex colour × material colour (× the light, without a normal map)
 out float vFog;    // 1: no fog
 vec3 PointLight(vec4 pos, vec3 color, vec3 p, vec3 n) {
@@ -60,7 +63,9 @@ vec3 PointLight(vec4 pos, vec3 color, vec3 p, vec3 n) {
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
   vec3 n = normalize(uNormalMat * aNormal);
+#ifndef UNTEXTURED
   vUV = aUV * uMainST.xy + uMainST.zw;
+#endif
   vColor = aColor * uColor;
 #ifdef UNLIT
   vec3 light = vec3(1.0);
@@ -121,7 +126,9 @@ uniform vec3 uAmbient;
 #define vLight uAmbient
 #endif
 #endif
+#ifndef UNTEXTURED
 in vec2 vUV;
+#endif
 in vec4 vColor;
 in float vFog;
 uniform sampler2D uMainTex;
@@ -145,7 +152,11 @@ float PointSpecular(vec4 pos, vec3 color, vec3 n, vec3 v) {
 #endif
 
 void main() {
+#ifdef UNTEXTURED
+  vec4 albedo = vColor;
+#else
   vec4 albedo = texture(uMainTex, vUV) * vColor;
+#endif
 #ifndef BUMP
   vec3 c = albedo.rgb;
 #else
