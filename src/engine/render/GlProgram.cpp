@@ -63,7 +63,9 @@ void FindUniforms(GlProgram& p) {
   p.uAmbient = u("uAmbient");
   p.uPointPos = u("uPointPos");
   p.uPointColor = u("uPointColor");
-  p.uReflect = u("uReflect");
+  p.uGloss = u("uGloss");
+  p.uWetHorizon = u("uWetHorizon");
+  p.uWetTop = u("uWetTop");
   p.uCamPos = u("uCamPos");
   p.uFogColor = u("uFogColor");
   p.uFogParams = u("uFogParams");

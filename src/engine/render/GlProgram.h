@@ -11,7 +11,7 @@ struct GlProgram {
   uint32_t id = 0;
   int uModel = -1, uViewProj = -1, uNormalMat = -1, uColor = -1, uMainST = -1, uBumpST = -1;
   int uMainTex = -1, uBumpTex = -1, uSunDir = -1, uSunColor = -1, uAmbient = -1;
-  int uPointPos = -1, uPointColor = -1, uReflect = -1;
+  int uPointPos = -1, uPointColor = -1, uGloss = -1, uWetHorizon = -1, uWetTop = -1;
   int uCamPos = -1, uFogColor = -1, uFogParams = -1, uSkyTop = -1, uSkyHorizon = -1, uSkyGround = -1;
   int uInvViewProj = -1, uHasTex = -1, uScreen = -1, uAlphaOnly = -1;
   uint64_t frameStamp = ~uint64_t(0);  ///< the frame whose shared uniforms it holds

@@ -137,7 +137,10 @@ uniform vec3 uSunDir;     // toward the sun
 uniform vec3 uSunColor;   // colour × intensity; zero when there is no sun
 uniform vec4 uPointPos[8];
 uniform vec3 uPointColor[8];
-uniform vec4 uReflect;    // "_ReflectColor"
+// From the material's "_ReflectColor" (rgb tints the mirrored sky, a the wetness), per draw (WetLook):
+uniform vec3 uGloss;       // strength of the sun's highlight, of the street lights', darkening when wet
+uniform vec3 uWetHorizon;  // the mirrored sky at the horizon (through the fog), tinted
+uniform vec3 uWetTop;      // the mirrored sky overhead, tinted
 layout(location = 0) out vec4 fragColor;
 
 #ifdef SPECULAR
@@ -168,27 +171,24 @@ void main() {
   vec3 c = albedo.rgb * (vLight + uSunColor * max(dot(n, uSunDir), 0.0));
 #ifdef SPECULAR
   vec3 v = normalize(uCamPos - vWorld);
-  float gloss = 0.15 + uReflect.a;
   float h = max(dot(n, normalize(uSunDir + v)), 0.0);
   float h2 = h * h, h4 = h2 * h2, h8 = h4 * h4, h16 = h8 * h8;
-  float spec = h16 * h16 * h16 * length(uSunColor) * gloss;  // h^48
+  float spec = h16 * h16 * h16 * uGloss.x;  // h^48
   // Highlights of the two street lights nearest the camera (written out: loops cost dearly per pixel).
-  float pointGloss = 0.3 + 2.5 * uReflect.a;
 #if POINT_LIGHTS > 0
-  spec += PointSpecular(uPointPos[0], uPointColor[0], n, v) * pointGloss;
+  spec += PointSpecular(uPointPos[0], uPointColor[0], n, v) * uGloss.y;
 #endif
 #if POINT_LIGHTS > 1
-  spec += PointSpecular(uPointPos[1], uPointColor[1], n, v) * pointGloss;
+  spec += PointSpecular(uPointPos[1], uPointColor[1], n, v) * uGloss.y;
 #endif
-  // The wet look: the sky mirrored in the surface, strongest at grazing angles (nothing where uReflect is
-  // zero; worked out either way, as a software rasteriser would run a branch's both sides).
+  // The wet look: the sky mirrored in the surface, strongest at grazing angles (nothing on a dry surface;
+  // worked out either way, as a software rasteriser would run a branch's both sides).
   float nv = dot(n, v);
   float k = 1.0 - max(nv, 0.0);
   float fresnel = 0.35 + 0.65 * k * k * k * k;
   float upward = 2.0 * nv * n.y - v.y;  // reflect(-v, n).y
-  vec3 env = mix(mix(uSkyHorizon, uFogColor.rgb, uFogColor.a), uSkyTop, clamp(upward * 2.0, 0.0, 1.0));
-  c = c * (1.0 - uReflect.a * 0.6 * fresnel) + env * uReflect.rgb * fresnel * 1.4;
-  c += vec3(spec);
+  vec3 env = mix(uWetHorizon, uWetTop, clamp(upward * 2.0, 0.0, 1.0));
+  c = c * (1.0 - uGloss.z * fresnel) + env * fresnel + vec3(spec);
 #endif
 #endif
   fragColor = vec4(mix(uFogColor.rgb, c, vFog), albedo.a);
