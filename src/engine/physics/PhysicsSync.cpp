@@ -329,8 +329,9 @@ void PhysicsWorld::SetPose(Part& p, const Vector3& pos, const Quaternion& rot, b
     body.setDeactivationTime(0);
     body.forceActivationState(ACTIVE_TAG);
     KeepAwake(p);
-    if (stepFollows) return;  // woken: the step's own pass over awake bodies brings its bounds up to date
   }
+  // Awake (dynamic bodies never sleep): the step's own pass over awake bodies brings its bounds up to date.
+  if (stepFollows && (p.Moved() || p.Dynamic())) return;
   world_->updateSingleAabb(&body);
 }
 
