@@ -47,14 +47,29 @@ bool TakesPart(const Component& c, const Scene& scene) {
   return c.alive() && go.alive() && go.scene() == &scene && go.activeInHierarchy();
 }
 
-/// The collider's own settings that shape it.
-Vector4 RawOf(const Collider& c) {
-  switch (c.shape()) {
+/// The collider's own settings that shape it (`shape` is the collider's own, known without asking it).
+Vector4 RawOf(const Collider& c, Collider::Shape shape) {
+  switch (shape) {
     case Collider::Shape::Box: return Vector4(static_cast<const BoxCollider&>(c).size, 0);
     case Collider::Shape::Sphere: return Vector4(static_cast<const SphereCollider&>(c).radius, 0, 0, 1);
     case Collider::Shape::Plane: return Vector4(static_cast<const PlaneCollider&>(c).size, 0, 2);
   }
   return Vector4(0);
+}
+
+PhysicsWorld::ShapeDesc::Placement PlacementOf(const Collider& c, const GameObject& follow) {
+  PhysicsWorld::ShapeDesc::Placement at;
+  const Transform& t = c.transform();
+  at.scale = t.lossyScale();
+  if (&c.gameObject() == &follow) return at;
+  if (t.parent() == &follow.transform()) {
+    at.followScale = follow.transform().lossyScale();
+    at.localPosition = t.localPosition();
+    at.localRotation = t.localRotation();
+  } else {
+    at.version = t.version();
+  }
+  return at;
 }
 
 /// A collider's shape in the frame of `follow` (its world pose, without scale).
@@ -64,8 +79,8 @@ PhysicsWorld::ShapeDesc Describe(const Collider& c, const GameObject& follow) {
   d.source = &c;
   d.shape = c.shape();
   d.follow = follow.handle();
-  d.version = c.transform().version();
-  d.raw = RawOf(c);
+  d.placement = PlacementOf(c, follow);
+  d.raw = RawOf(c, d.shape);
   d.rawCenter = c.center;
   const Transform& t = c.transform();
   Vector3 s = glm::abs(t.lossyScale());
@@ -118,8 +133,8 @@ void PhysicsWorld::Describe(Part& p, const Collider& c, const GameObject& follow
   const size_t k = p.found++;
   if (k < p.desc.size()) {
     const ShapeDesc& d = p.desc[k];
-    if (d.collider == c.handle() && d.follow == follow.handle() && d.version == c.transform().version() &&
-        d.raw == RawOf(c) && d.rawCenter == c.center && d.shape == c.shape()) {
+    if (d.collider == c.handle() && d.follow == follow.handle() && d.raw == RawOf(c, d.shape) &&
+        d.rawCenter == c.center && d.placement == PlacementOf(c, follow)) {
       if (p.changed) p.pending.push_back(d);
       return;
     }
@@ -221,7 +236,7 @@ void PhysicsWorld::Settle(Part& p) {
   } else if (p.changed) {
     // Within rounding of what the shapes were built from: keep those, remember what was looked at.
     for (size_t k = 0; k < p.desc.size(); ++k) {
-      p.desc[k].version = p.pending[k].version;
+      p.desc[k].placement = p.pending[k].placement;
       p.desc[k].follow = p.pending[k].follow;
       p.desc[k].raw = p.pending[k].raw;
       p.desc[k].rawCenter = p.pending[k].rawCenter;
@@ -293,19 +308,26 @@ void PhysicsWorld::PoseWritten(int slot) {
 bool PhysicsWorld::SyncSettings() {
   for (int slot : inPlay_) {
     const Part& p = parts_[slot];
+    const bool trigger = p.kind == Kind::Trigger;
     for (const ShapeDesc& d : p.desc) {
       const Collider& c = *d.source;
       // Switched off, turned into a trigger or back, or reshaped: the scene walk sorts it out.
-      if (!c.enabled || c.isTrigger != (p.kind == Kind::Trigger) || RawOf(c) != d.raw || c.center != d.rawCenter)
-        return false;
+      if (!c.enabled || c.isTrigger != trigger || RawOf(c, d.shape) != d.raw || c.center != d.rawCenter) return false;
     }
   }
-  dynamic_.clear();
+  bool roles = false;  // a body turned kinematic or back
   for (int slot : bodies_) {
     Part& p = parts_[slot];
+    if (SettingsHeld(p, *p.rb)) continue;
+    const bool wasDynamic = p.Dynamic();
     ApplySettings(p, *p.rb, dt_);
-    Refilter(p);
-    if (p.Dynamic()) dynamic_.push_back(slot);
+    Refilter(p);  // between scene walks only a body's role changes how it pairs
+    roles |= p.Dynamic() != wasDynamic;
+  }
+  if (roles) {
+    dynamic_.clear();
+    for (int slot : bodies_)
+      if (parts_[slot].Dynamic()) dynamic_.push_back(slot);
   }
   return true;
 }

@@ -54,9 +54,19 @@ public:
     Vector3 halfExtents{0};  // radius in x for spheres
     Vector3 offset{0};
     Quaternion rotation{1, 0, 0, 0};
+    /// What of the collider's transform shapes it: its scale and, on a child of the followed object, where it
+    /// sits in that object's frame. A move of the followed object leaves it alone.
+    struct Placement {
+      Vector3 scale{0};
+      Vector3 followScale{0};
+      Vector3 localPosition{0};
+      Quaternion localRotation{1, 0, 0, 0};
+      uint32_t version = 0;  // further down the hierarchy: any write to its transform counts
+      bool operator==(const Placement&) const = default;
+    };
     // What it was made from, so that an unchanged collider need not be measured again.
     Handle follow;
-    uint32_t version = 0;
+    Placement placement;
     Vector4 raw{0};
     Vector3 rawCenter{0};
     bool Same(const ShapeDesc& o) const;
@@ -130,6 +140,8 @@ private:
   void KeepAwake(Part& p);
   void ServeRequests();
   void WriteBack(Part& p);
+  /// The body's settings are those last applied: nothing to do for it this step.
+  bool SettingsHeld(const Part& p, const Rigidbody& rb) const;
   void ApplySettings(Part& p, Rigidbody& rb, float dt);
   void ApplyRequests(Part& p, Rigidbody& rb);
   void CollectEvents();
