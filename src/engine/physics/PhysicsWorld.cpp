@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/physics/PhysicsShared.h"
+#include "engine/physics/StepWorld.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 
@@ -71,7 +72,7 @@ PhysicsWorld::PhysicsWorld() {
   dispatcher_ = std::make_unique<PhysicsDispatcher>(config_.get(), *this);
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+  world_ = std::make_unique<StepWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   world_->setGravity(Bt(Physics::gravity()));
   // Bodies here rest on a road or hit each other in pairs, never in stacks: a few solver passes suffice.
   world_->getSolverInfo().m_numIterations = 5;
