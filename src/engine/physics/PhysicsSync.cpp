@@ -342,8 +342,6 @@ void PhysicsWorld::Redescribe(Part& p, const GameObject& follow) {
 void PhysicsWorld::SetPose(Part& p, const Vector3& pos, const Quaternion& rot, bool teleport, bool stepFollows) {
   btRigidBody& body = *p.body;
   const btTransform tr = p.offset ? Pose(pos, rot) * Pose(p.localPosition, p.localRotation) : Pose(pos, rot);
-  // Set where it already is: whatever is not pushed stays put (and may sleep), and its bounds still hold.
-  if (!p.Dynamic() && tr == body.getWorldTransform()) return;
   if (!teleport &&
       tr.getOrigin().distance2(body.getInterpolationWorldTransform().getOrigin()) > kTeleportDistance * kTeleportDistance)
     teleport = true;
