@@ -345,9 +345,11 @@ void PhysicsWorld::SetPose(Part& p, const Vector3& pos, const Quaternion& rot, b
   if (!teleport &&
       tr.getOrigin().distance2(body.getInterpolationWorldTransform().getOrigin()) > kTeleportDistance * kTeleportDistance)
     teleport = true;
+  const bool turnedInPlace = p.TurnsFreely() && tr.getOrigin() == body.getWorldTransform().getOrigin();
   body.setWorldTransform(tr);
   if (teleport) body.setInterpolationWorldTransform(tr);
   if (p.desc.empty()) return;  // pairs with nothing: neither its bounds nor whether it sleeps matter
+  if (turnedInPlace) return;   // the same bounds and the same overlaps: it need not wake for this
   if (p.Moved()) {
     body.setDeactivationTime(0);
     body.forceActivationState(ACTIVE_TAG);
