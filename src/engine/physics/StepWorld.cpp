@@ -7,3 +7,17 @@ void StepWorld::saveKinematicState(btScalar timeStep) {
       body.saveKinematicState(timeStep);
   }
 }
+
+namespace {
+bool Shapeless(const btCollisionObject& o) {
+  const btCollisionShape* shape = o.getCollisionShape();
+  return shape->isCompound() && static_cast<const btCompoundShape*>(shape)->getNumChildShapes() == 0;
+}
+}  // namespace
+
+void StepWorld::updateAabbs() {
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject& o = *m_collisionObjects[i];
+    if ((m_forceUpdateAllAabbs || o.isActive()) && !Shapeless(o)) updateSingleAabb(&o);
+  }
+}

@@ -10,4 +10,9 @@ protected:
   /// Velocities of moved objects, from how far they went: only those that push anything need them (a
   /// trigger's would be read by no one).
   void saveKinematicState(btScalar timeStep) override;
+
+public:
+  /// Bounds of awake objects. A body without shapes (an empty compound) overlaps nothing: its bounds are left
+  /// alone, so that its moves cost the pair search nothing.
+  void updateAabbs() override;
 };
