@@ -15,6 +15,7 @@ using namespace physics;
 namespace {
 
 constexpr float kTouchDistance = 0.01f;  // contact points this close count as touching
+constexpr float kBoundsLead = 2;         // how far a moving object's broadphase bounds reach ahead, in half sizes
 
 /// Bullet damping d per second such that (1 − d)^dt equals 1 / (1 + drag × dt).
 float Damping(float drag, float dt) {
@@ -70,7 +71,11 @@ struct PhysicsWorld::Event {
 PhysicsWorld::PhysicsWorld() {
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<PhysicsDispatcher>(config_.get(), *this);
-  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  auto broadphase = std::make_unique<btDbvtBroadphase>();
+  // What moves here moves steadily along the road: bounds stretched ahead by an object's own size are refitted,
+  // and searched for new pairs, every few steps instead of every step.
+  broadphase->m_prediction = kBoundsLead;
+  broadphase_ = std::move(broadphase);
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
   world_ = std::make_unique<StepWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   world_->setGravity(Bt(Physics::gravity()));
