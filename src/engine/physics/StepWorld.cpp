@@ -21,3 +21,18 @@ void StepWorld::updateAabbs() {
     if ((m_forceUpdateAllAabbs || o.isActive()) && !Shapeless(o)) updateSingleAabb(&o);
   }
 }
+
+void StepWorld::createPredictiveContacts(btScalar timeStep) {
+  releasePredictiveContacts();
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    body->setHitFraction(1);
+    if (!body->isActive() || body->isStaticOrKinematicObject() || body->getCcdSquareMotionThreshold() == 0) continue;
+    // The step has just predicted where the body goes (its interpolation pose): no need to work it out again
+    // for the bodies that stay within their threshold.
+    const btScalar motion =
+        (body->getInterpolationWorldTransform().getOrigin() - body->getWorldTransform().getOrigin()).length2();
+    if (getDispatchInfo().m_useContinuous && body->getCcdSquareMotionThreshold() < motion)
+      createPredictiveContactsInternal(&body, 1, timeStep);
+  }
+}
