@@ -2,10 +2,12 @@
 /// Conversions and look-ups shared by the parts of the physics world.
 #include <btBulletDynamicsCommon.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Math.h"
 #include "platform/Object.h"
+#include "platform/Physics.h"
 
 namespace physics {
 
@@ -16,6 +18,9 @@ inline Quaternion Gl(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.
 inline btTransform Pose(Vector3 p, Quaternion q) { return btTransform(Bt(q), Bt(p)); }
 inline bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 inline bool Finite(Quaternion q) { return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w); }
+
+/// The mass a body is simulated with.
+inline float BodyMass(const Rigidbody& rb) { return std::isfinite(rb.mass) ? std::max(rb.mass, 1e-4f) : 1.f; }
 
 template <class T>
 T* Live(Handle h) {

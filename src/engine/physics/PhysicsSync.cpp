@@ -72,6 +72,15 @@ PhysicsWorld::ShapeDesc::Placement PlacementOf(const Collider& c, const GameObje
   return at;
 }
 
+/// The collider and its place are as they were when `d` was made from them.
+bool Current(const PhysicsWorld::ShapeDesc& d, const Collider& c, const GameObject& follow) {
+  if (d.collider != c.handle() || d.follow != follow.handle() || d.rawCenter != c.center || d.raw != RawOf(c, d.shape))
+    return false;
+  // Most colliders sit on the object they follow: only their scale counts.
+  if (&c.gameObject() == &follow) return c.transform().lossyScale() == d.placement.scale;
+  return d.placement == PlacementOf(c, follow);
+}
+
 /// A collider's shape in the frame of `follow` (its world pose, without scale).
 PhysicsWorld::ShapeDesc Describe(const Collider& c, const GameObject& follow) {
   PhysicsWorld::ShapeDesc d;
@@ -133,8 +142,7 @@ void PhysicsWorld::Describe(Part& p, const Collider& c, const GameObject& follow
   const size_t k = p.found++;
   if (k < p.desc.size()) {
     const ShapeDesc& d = p.desc[k];
-    if (d.collider == c.handle() && d.follow == follow.handle() && d.raw == RawOf(c, d.shape) &&
-        d.rawCenter == c.center && d.placement == PlacementOf(c, follow)) {
+    if (Current(d, c, follow)) {
       if (p.changed) p.pending.push_back(d);
       return;
     }
@@ -305,6 +313,11 @@ void PhysicsWorld::PoseWritten(int slot) {
   moved_.push_back(slot);
 }
 
+bool PhysicsWorld::SettingsHeld(const Part& p, const Rigidbody& rb) const {
+  return rb.isKinematic == p.kinematic && BodyMass(rb) == p.mass && rb.useGravity == p.useGravity &&
+         rb.drag == p.drag && rb.angularDrag == p.angularDrag && dt_ == p.dampingDt && rb.constraints == p.constraints;
+}
+
 bool PhysicsWorld::SyncSettings() {
   for (int slot : inPlay_) {
     const Part& p = parts_[slot];
@@ -333,6 +346,8 @@ bool PhysicsWorld::SyncSettings() {
 }
 
 void PhysicsWorld::Redescribe(Part& p, const GameObject& follow) {
+  if (std::all_of(p.desc.begin(), p.desc.end(), [&](const ShapeDesc& d) { return Current(d, *d.source, follow); }))
+    return;
   p.found = 0;
   p.changed = false;
   for (size_t k = 0; k < p.desc.size(); ++k) Describe(p, *p.desc[k].source, follow);

@@ -292,15 +292,6 @@ void PhysicsWorld::Insert(Part& p) {
   }
 }
 
-namespace {
-float BodyMass(const Rigidbody& rb) { return std::isfinite(rb.mass) ? std::max(rb.mass, 1e-4f) : 1.f; }
-}  // namespace
-
-bool PhysicsWorld::SettingsHeld(const Part& p, const Rigidbody& rb) const {
-  return rb.isKinematic == p.kinematic && BodyMass(rb) == p.mass && rb.useGravity == p.useGravity &&
-         rb.drag == p.drag && rb.angularDrag == p.angularDrag && dt_ == p.dampingDt && rb.constraints == p.constraints;
-}
-
 void PhysicsWorld::ApplySettings(Part& p, Rigidbody& rb, float dt) {
   btRigidBody& body = *p.body;
   const float mass = BodyMass(rb);
