@@ -354,7 +354,18 @@ void PhysicsWorld::Redescribe(Part& p, const GameObject& follow) {
   Settle(p);
 }
 
+void PhysicsWorld::CatchUp(Part& p) {
+  if (!p.poseStale) return;
+  p.poseStale = false;
+  const GameObject* go = Live<GameObject>(p.follow);
+  if (!go) return;
+  const Vector3 pos = go->transform().position();
+  const Quaternion rot = go->transform().rotation();
+  if (Finite(pos) && Finite(rot)) SetPose(p, pos, rot, true, true);
+}
+
 void PhysicsWorld::SetPose(Part& p, const Vector3& pos, const Quaternion& rot, bool teleport, bool stepFollows) {
+  p.poseStale = false;
   btRigidBody& body = *p.body;
   const btTransform tr = p.offset ? Pose(pos, rot) * Pose(p.localPosition, p.localRotation) : Pose(pos, rot);
   if (!teleport &&
@@ -392,6 +403,11 @@ void PhysicsWorld::SyncPoses(bool forStep) {
       const Transform& t = follow->transform();
       if (t.version() == p.seenVersion) continue;
       p.seenVersion = t.version();
+      if (p.kinematic && p.desc.empty()) {
+        // Nothing meets it and nothing reads where it is until it is moved on request or let go.
+        p.poseStale = true;
+        continue;
+      }
       const Vector3 pos = t.position();
       const Quaternion rot = t.rotation();
       if (Finite(pos) && Finite(rot)) SetPose(p, pos, rot, !(p.kind == Kind::Body && p.kinematic), forStep);

@@ -298,6 +298,7 @@ void PhysicsWorld::ApplySettings(Part& p, Rigidbody& rb, float dt) {
   const bool kinematic = rb.isKinematic;
   bool gravityDirty = false;
   if (kinematic != p.kinematic || mass != p.mass) {
+    CatchUp(p);  // a body let go starts from where its object is
     const bool kinematicChanged = kinematic != p.kinematic || p.mass < 0;
     p.kinematic = kinematic;
     p.mass = mass;
@@ -348,6 +349,7 @@ void PhysicsWorld::ApplySettings(Part& p, Rigidbody& rb, float dt) {
 }
 
 void PhysicsWorld::ApplyRequests(Part& p, Rigidbody& rb) {
+  CatchUp(p);
   btRigidBody& body = *p.body;
   if (!p.kinematic) {
     const btVector3 lf = LinearFactor(rb.constraints), af = AngularFactor(rb.constraints);

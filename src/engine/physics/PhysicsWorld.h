@@ -86,6 +86,7 @@ public:
     bool movedThisStep = false;   // kinematic and trigger objects sleep through steps in which they stay put
     bool awake = false;           // in the list of kinematic and trigger objects not yet put to sleep
     bool movedByRequest = false;  // moved by MovePosition this step: its object takes the new pose
+    bool poseStale = false;       // a kinematic body without shapes: placed only once its pose matters
     uint32_t mark = 0;
     uint32_t seenVersion = 0;
     float mass = 1, drag = -1, angularDrag = -1, dampingDt = 0;
@@ -158,6 +159,8 @@ private:
   btTransform ObjectPose(const Part& p) const;
   /// `stepFollows`: a step comes before any query, and it refreshes the bounds of bodies that are awake.
   void SetPose(Part& p, const Vector3& pos, const Quaternion& rot, bool teleport, bool stepFollows);
+  /// Places a body whose moves were let pass (see Part::poseStale) where its object is.
+  void CatchUp(Part& p);
   bool Reports(const Part& a, const Part& b) const;
   /// Whether a pair is worth a narrow-phase test: it can push, or a side listens for what it would report.
   static bool Pairs(const Part& a, const Part& b);
