@@ -375,7 +375,7 @@ void PhysicsWorld::SetPose(Part& p, const Vector3& pos, const Quaternion& rot, b
   body.setWorldTransform(tr);
   if (teleport) body.setInterpolationWorldTransform(tr);
   if (p.desc.empty()) return;  // pairs with nothing: neither its bounds nor whether it sleeps matter
-  if (turnedInPlace) return;   // the same bounds and the same overlaps: it need not wake for this
+  if (turnedInPlace) return;   // its centre stayed put: the same bounds and overlaps, no need to wake
   if (p.Moved()) {
     body.setDeactivationTime(0);
     body.forceActivationState(ACTIVE_TAG);

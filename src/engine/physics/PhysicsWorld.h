@@ -109,10 +109,8 @@ public:
     bool Dynamic() const { return kind == Kind::Body && !kinematic; }
     /// Moved only by its transform (or MovePosition): asleep whenever it stays put.
     bool Moved() const { return kind == Kind::Trigger || (kind == Kind::Body && kinematic); }
-    /// A trigger sphere about its object's origin: turning it changes none of its overlaps.
-    bool TurnsFreely() const {
-      return kind == Kind::Trigger && !offset && desc.size() == 1 && desc[0].shape == Collider::Shape::Sphere;
-    }
+    /// A trigger sphere: turning it about its own centre changes none of its overlaps.
+    bool TurnsFreely() const { return kind == Kind::Trigger && desc.size() == 1 && desc[0].shape == Collider::Shape::Sphere; }
     /// What decides which pairs it makes.
     uint8_t Pairing() const;
   };
