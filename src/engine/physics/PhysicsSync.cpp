@@ -367,7 +367,7 @@ void PhysicsWorld::CatchUp(Part& p) {
 void PhysicsWorld::SetPose(Part& p, const Vector3& pos, const Quaternion& rot, bool teleport, bool stepFollows) {
   p.poseStale = false;
   btRigidBody& body = *p.body;
-  const btTransform tr = p.offset ? Pose(pos, rot) * Pose(p.localPosition, p.localRotation) : Pose(pos, rot);
+  const btTransform tr = BodyPose(p, pos, rot);
   if (!teleport &&
       tr.getOrigin().distance2(body.getInterpolationWorldTransform().getOrigin()) > kTeleportDistance * kTeleportDistance)
     teleport = true;

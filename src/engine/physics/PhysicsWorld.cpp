@@ -216,7 +216,11 @@ std::unique_ptr<btCollisionShape> MakeShape(const PhysicsWorld::ShapeDesc& d) {
 
 btTransform PhysicsWorld::ObjectPose(const Part& p) const {
   if (!p.offset) return p.body->getWorldTransform();
-  return p.body->getWorldTransform() * Pose(p.localPosition, p.localRotation).inverse();
+  return p.body->getWorldTransform() * Kept(p.localInverse);
+}
+
+btTransform PhysicsWorld::BodyPose(const Part& p, const Vector3& pos, const Quaternion& rot) {
+  return p.offset ? Pose(pos, rot) * Kept(p.local) : Pose(pos, rot);
 }
 
 void PhysicsWorld::Build(Part& p) {
@@ -229,15 +233,14 @@ void PhysicsWorld::Build(Part& p) {
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   shapes.reserve(p.desc.size());
   btCollisionShape* shape = nullptr;
-  p.localPosition = Vector3(0);
-  p.localRotation = Quaternion(1, 0, 0, 0);
   p.offset = false;
   if (p.desc.size() == 1) {
     shapes.push_back(MakeShape(p.desc[0]));
     shape = shapes[0].get();
-    p.localPosition = p.desc[0].offset;
-    p.localRotation = p.desc[0].rotation;
-    p.offset = p.localPosition != Vector3(0) || p.localRotation != Quaternion(1, 0, 0, 0);
+    p.offset = p.desc[0].offset != Vector3(0) || p.desc[0].rotation != Quaternion(1, 0, 0, 0);
+    const btTransform local = Pose(p.desc[0].offset, p.desc[0].rotation);
+    p.local = Keep(local);
+    p.localInverse = Keep(local.inverse());
   } else {
     compound = std::make_unique<btCompoundShape>(true, int(p.desc.size()));
     for (const ShapeDesc& d : p.desc) {
@@ -393,7 +396,7 @@ void PhysicsWorld::WriteBack(Part& p) {
   for (int axis = 0; axis < 3; ++axis)
     if ((c & (FreezePositionX << axis)) && pos[axis] != p.prePosition[axis]) pos[axis] = p.prePosition[axis], fixed = true;
   if ((c & FreezeRotation) == FreezeRotation && rot != p.preRotation) rot = p.preRotation, fixed = true;
-  if (fixed) body.setWorldTransform(p.offset ? Pose(pos, rot) * Pose(p.localPosition, p.localRotation) : Pose(pos, rot));
+  if (fixed) body.setWorldTransform(BodyPose(p, pos, rot));
   if (!Finite(pos) || !Finite(rot)) return;
   // The reference pose is the one after a MovePosition: a body that then stood still still has to carry
   // its object to the new place.

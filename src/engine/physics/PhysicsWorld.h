@@ -10,6 +10,7 @@
 ///    without a body of their own);
 ///  - one static body per solid collider without a Rigidbody;
 ///  - one body per trigger collider, following its Rigidbody or its own transform.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -93,9 +94,10 @@ public:
     bool useGravity = true;
     int constraints = -1;
     Vector3 preVelocity{0};
-    Vector3 localPosition{0};  // where the Bullet object sits in its object's frame (a lone collider's offset)
-    Quaternion localRotation{1, 0, 0, 0};
-    bool offset = false;  // localPosition/localRotation differ from none
+    // Where the Bullet object sits in its object's frame (a lone collider's offset) and the way back, as Bullet
+    // transforms (basis rows, then origin) worked out once per shape.
+    std::array<float, 12> local{}, localInverse{};
+    bool offset = false;  // it sits anywhere but on its object's pose
     Vector3 prePosition{0};
     Quaternion preRotation{1, 0, 0, 0};
     std::unique_ptr<btRigidBody> body;
@@ -155,6 +157,8 @@ private:
   void Remove(Part& p);
   void Free(int slot);
   btTransform ObjectPose(const Part& p) const;
+  /// Where the Bullet object goes when its object is at `pos`, `rot`.
+  static btTransform BodyPose(const Part& p, const Vector3& pos, const Quaternion& rot);
   /// `stepFollows`: a step comes before any query, and it refreshes the bounds of bodies that are awake.
   void SetPose(Part& p, const Vector3& pos, const Quaternion& rot, bool teleport, bool stepFollows);
   /// Places a body whose moves were let pass (see Part::poseStale) where its object is.
