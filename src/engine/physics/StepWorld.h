@@ -18,4 +18,7 @@ protected:
   void saveKinematicState(btScalar timeStep) override;
   /// Sweeps ahead only the bodies that move further in this step than their sweep threshold.
   void createPredictiveContacts(btScalar timeStep) override;
+  /// Sleep is the physics world's own call: live bodies never sleep, and moved objects are put to sleep in the
+  /// first step in which they stay put. Bullet's pass would decide nothing here.
+  void updateActivationState(btScalar) override {}
 };
