@@ -263,17 +263,18 @@ void PhysicsWorld::RebuildLists() {
   followersUsed_ = 0;
   links_.clear();
   moved_.clear();
-  inPlay_.clear();
+  watched_.clear();
   bodies_.clear();
   for (size_t i = 0; i < parts_.size(); ++i) {
     Part& p = parts_[i];
     if (!p.id || !p.inWorld) continue;
-    inPlay_.push_back(int(i));
     if (p.kind == Kind::Body) bodies_.push_back(int(i));
     if (GameObject* go = Live<GameObject>(p.follow)) Watch(*go, int(i));
-    // A collider on a child moves in its body's frame when the child is moved on its own.
-    for (const ShapeDesc& d : p.desc)
+    for (const ShapeDesc& d : p.desc) {
+      watched_.push_back({d.source, d.raw, d.rawCenter, d.shape, p.kind == Kind::Trigger});
+      // A collider on a child moves in its body's frame when the child is moved on its own.
       if (d.source->gameObject().handle() != p.follow) Watch(d.source->gameObject(), int(i));
+    }
   }
   std::sort(links_.begin(), links_.end());
   links_.erase(std::unique(links_.begin(), links_.end()), links_.end());
@@ -319,14 +320,10 @@ bool PhysicsWorld::SettingsHeld(const Part& p, const Rigidbody& rb) const {
 }
 
 bool PhysicsWorld::SyncSettings() {
-  for (int slot : inPlay_) {
-    const Part& p = parts_[slot];
-    const bool trigger = p.kind == Kind::Trigger;
-    for (const ShapeDesc& d : p.desc) {
-      const Collider& c = *d.source;
-      // Switched off, turned into a trigger or back, or reshaped: the scene walk sorts it out.
-      if (!c.enabled || c.isTrigger != trigger || RawOf(c, d.shape) != d.raw || c.center != d.rawCenter) return false;
-    }
+  for (const Watched& w : watched_) {
+    const Collider& c = *w.collider;
+    // Switched off, turned into a trigger or back, or reshaped: the scene walk sorts it out.
+    if (!c.enabled || c.isTrigger != w.trigger || RawOf(c, w.shape) != w.raw || c.center != w.center) return false;
   }
   bool roles = false;  // a body turned kinematic or back
   for (int slot : bodies_) {

@@ -94,7 +94,8 @@ PhysicsWorld::PhysicsWorld() {
   // The dirty lists reach their working size in the first steps of a scene and allocate no more.
   followers_.reserve(256);
   links_.reserve(512);
-  for (std::vector<int>* list : {&moved_, &awake_, &inPlay_, &bodies_, &dynamic_, &served_}) list->reserve(256);
+  for (std::vector<int>* list : {&moved_, &awake_, &bodies_, &dynamic_, &served_}) list->reserve(256);
+  watched_.reserve(256);
   Physics::SetCaster(this);
   Physics::SetPoseListener(this);
 }

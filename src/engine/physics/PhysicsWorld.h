@@ -191,7 +191,15 @@ private:
   std::vector<uint64_t> links_;  // follower << 32 | part, sorted
   std::vector<int> moved_;    // followers whose transforms were written
   std::vector<int> awake_;    // moved objects awake (see Part::awake)
-  std::vector<int> inPlay_;   // parts in the world
+  /// A collider in play and the settings it was last built from.
+  struct Watched {
+    const Collider* collider;
+    Vector4 raw;
+    Vector3 center;
+    Collider::Shape shape;
+    bool trigger;
+  };
+  std::vector<Watched> watched_;  // what the step compares its settings with
   std::vector<int> bodies_;   // of those, the bodies
   std::vector<int> dynamic_;  // of those, the live ones, as of this step's settings
   std::vector<int> served_;   // bodies whose requests this step served
