@@ -72,13 +72,17 @@ PhysicsWorld::ShapeDesc::Placement PlacementOf(const Collider& c, const GameObje
   return at;
 }
 
-/// The collider and its place are as they were when `d` was made from them.
-bool Current(const PhysicsWorld::ShapeDesc& d, const Collider& c, const GameObject& follow) {
-  if (d.collider != c.handle() || d.follow != follow.handle() || d.rawCenter != c.center || d.raw != RawOf(c, d.shape))
-    return false;
+/// The collider sits where it did in the frame of `follow` when `d` was made.
+bool Placed(const PhysicsWorld::ShapeDesc& d, const Collider& c, const GameObject& follow) {
   // Most colliders sit on the object they follow: only their scale counts.
   if (&c.gameObject() == &follow) return c.transform().lossyScale() == d.placement.scale;
   return d.placement == PlacementOf(c, follow);
+}
+
+/// The collider, its settings and its place are as they were when `d` was made from them.
+bool Current(const PhysicsWorld::ShapeDesc& d, const Collider& c, const GameObject& follow) {
+  return d.collider == c.handle() && d.follow == follow.handle() && d.rawCenter == c.center &&
+         d.raw == RawOf(c, d.shape) && Placed(d, c, follow);
 }
 
 /// A collider's shape in the frame of `follow` (its world pose, without scale).
@@ -343,7 +347,8 @@ bool PhysicsWorld::SyncSettings() {
 }
 
 void PhysicsWorld::Redescribe(Part& p, const GameObject& follow) {
-  if (std::all_of(p.desc.begin(), p.desc.end(), [&](const ShapeDesc& d) { return Current(d, *d.source, follow); }))
+  // A move changes only where colliders sit; their own settings are compared before every step.
+  if (std::all_of(p.desc.begin(), p.desc.end(), [&](const ShapeDesc& d) { return Placed(d, *d.source, follow); }))
     return;
   p.found = 0;
   p.changed = false;
