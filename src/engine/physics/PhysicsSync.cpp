@@ -305,6 +305,7 @@ void PhysicsWorld::Watch(GameObject& go, int slot) {
     s = followersUsed_++;
     if (s == int(followers_.size())) followers_.emplace_back();
     followers_[s].object = go.handle();
+    followers_[s].scale = t.lossyScale();
     t.physicsSlot = s;
   }
   links_.push_back(uint64_t(s) << 32 | uint32_t(slot));
@@ -396,12 +397,17 @@ void PhysicsWorld::SyncPoses(bool forStep) {
     f.queued = false;
     GameObject* go = Live<GameObject>(f.object);
     if (!go) continue;
+    const Vector3 scale = go->transform().lossyScale();
+    const bool rescaled = scale != f.scale;
+    f.scale = scale;
     for (int k = f.begin; k < f.end; ++k) {
       Part& p = parts_[uint32_t(links_[k])];
       if (!p.id || !p.inWorld) continue;
       GameObject* follow = p.follow == f.object ? go : Live<GameObject>(p.follow);
       if (!follow) continue;
-      if (shapesCurrent) Redescribe(p, *follow);
+      // Its colliders keep their place in its frame when it is moved unscaled; a collider on a child moved on
+      // its own, or a new scale, may reshape it.
+      if (shapesCurrent && (rescaled || follow != go)) Redescribe(p, *follow);
       const Transform& t = follow->transform();
       if (t.version() == p.seenVersion) continue;
       p.seenVersion = t.version();

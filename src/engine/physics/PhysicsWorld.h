@@ -129,6 +129,7 @@ private:
     Handle object;
     int begin = 0, end = 0;  // its parts: links_[begin, end)
     bool queued = false;     // in `moved_`
+    Vector3 scale{0};        // its lossy scale when last looked at: unscaled, a move leaves its own colliders be
   };
 
   /// Walks the scene's bodies and colliders: what joins, leaves or changes shape. Only after a structure change.
