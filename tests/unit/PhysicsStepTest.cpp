@@ -248,28 +248,37 @@ TEST_F(PhysicsTest, ATokenMovedByItsTransformIsLetGoOrMovedOnRequestFromWhereIts
 }
 
 TEST_F(PhysicsTest, AMovingBodysCollidersFollowItsScaleAndTheirPlaceWithinIt) {
+  // A car with a roof on a child, and a crate with a collider of its own only.
   GameObject* car = Box("Car", {0, 0.5f, 0}, Vector3(1), true, true);
   GameObject* roof = scene().Create("Roof");
   roof->transform().SetParent(&car->transform(), false);
   roof->transform().setLocalPosition({0, 0.5f, 0});
   Add<BoxCollider>(roof)->size = {1, 0.2f, 1};
+  GameObject* crate = Box("Crate", {0, 0.5f, 5}, Vector3(1), true, true);
   struct Phase {
     const char* what;
-    void (*change)(GameObject& car, GameObject& roof);
-    float roofTop;   // where a ray down through the car's centre meets it
+    void (*change)(GameObject& car, GameObject& roof, GameObject& crate);
+    float roofTop;    // where a ray down through the car's centre meets it
     float halfWidth;  // of the car's own box, as a ray from the side finds it
+    float crateTop;
   };
   const Phase phases[] = {
-      {"driving", [](GameObject&, GameObject&) {}, 1.1f, 0.5f},
-      {"scaled up", [](GameObject& c, GameObject&) { c.transform().setLocalScale(Vector3(2)); }, 1.7f, 1.f},
-      {"roof raised", [](GameObject&, GameObject& r) { r.transform().setLocalPosition({0, 1, 0}); }, 2.7f, 1.f},
+      {"driving", [](GameObject&, GameObject&, GameObject&) {}, 1.1f, 0.5f, 1.f},
+      {"scaled up",
+       [](GameObject& c, GameObject&, GameObject& k) {
+         c.transform().setLocalScale(Vector3(2));
+         k.transform().setLocalScale(Vector3(2));
+       },
+       1.7f, 1.f, 1.5f},
+      {"roof raised", [](GameObject&, GameObject& r, GameObject&) { r.transform().setLocalPosition({0, 1, 0}); }, 2.7f,
+       1.f, 1.5f},
   };
   for (const Phase& phase : phases) {
     SCOPED_TRACE(phase.what);
-    phase.change(*car, *roof);
-    // The car keeps moving along x, so its transform is written every step.
+    phase.change(*car, *roof, *crate);
+    // Both keep moving along x, so their transforms are written every step.
     for (int i = 0; i < 5; ++i) {
-      car->transform().setPositionX(car->transform().position().x + 0.1f);
+      for (GameObject* go : {car, crate}) go->transform().setPositionX(go->transform().position().x + 0.1f);
       Steps(1);
     }
     const float x = car->transform().position().x;
@@ -278,6 +287,8 @@ TEST_F(PhysicsTest, AMovingBodysCollidersFollowItsScaleAndTheirPlaceWithinIt) {
     EXPECT_NEAR(hit.point.y, phase.roofTop, 1e-3f);
     ASSERT_TRUE(Physics::Raycast({x - 5, 0.5f, 0}, {1, 0, 0}, hit));
     EXPECT_NEAR(hit.point.x, x - phase.halfWidth, 1e-3f);
+    ASSERT_TRUE(Physics::Raycast({x, 10, 5}, {0, -1, 0}, hit));
+    EXPECT_NEAR(hit.point.y, phase.crateTop, 1e-3f);
   }
 }
 
