@@ -69,8 +69,6 @@ Component* GameObject::AddComponent(const TypeInfo* type) {
   return c;
 }
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-
 bool Component::isActiveAndEnabled() const { return enabled && gameObject_ && gameObject_->activeInHierarchy(); }
 
 GameObject* FindObject(std::string_view nameOrPath) {

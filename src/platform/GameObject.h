@@ -92,6 +92,8 @@ private:
   bool activeInHierarchy_ = true;
 };
 
+inline Transform& Component::transform() const { return gameObject().transform(); }
+
 template <class T>
 T* Component::GetComponent() const { return gameObject().GetComponent<T>(); }
 

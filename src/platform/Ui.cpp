@@ -155,18 +155,24 @@ void RectTransform::Awake() {
   synced_ = true;
 }
 
-void RectTransform::LayoutWithin(const Vector2* parentSize) {
+Vector2 RectTransform::LayoutWithin(const Vector2* parentSize) {
+  // The parent is looked up once for the place and the size alike (the same sums as AnchorPoint and
+  // SizeWithin).
+  const RectTransform* p = ParentRect();
+  const Vector2 ps = p ? (parentSize ? *parentSize : p->size()) : Vector2(0);
+  const Vector2 size = ps * (anchorMax - anchorMin) + sizeDelta;
   // A root canvas places itself over the screen; a canvas inside another is an element of it.
-  const bool underRect = ParentRect() != nullptr;
-  if (!underRect && gameObject().GetComponent<Canvas>()) return;
+  if (!p && gameObject().GetComponent<Canvas>()) return size;
   SyncFromTransform();
   Transform& tf = transform();
   const Vector3 lp = tf.localPosition();
-  const Vector2 at = AnchorPoint(parentSize) + anchoredPosition_;
+  const Vector2 origin = p ? -p->pivot * ps : Vector2(0);
+  const Vector2 at = origin + ps * (anchorMin + (anchorMax - anchorMin) * pivot) + anchoredPosition_;
   if (lp.x != at.x || lp.y != at.y) tf.setLocalPosition(Vector3(at, lp.z));
   const Vector3 now = tf.localPosition();
   lastLocal_ = Vector2(now.x, now.y);
   synced_ = true;
+  return size;
 }
 
 void RectTransform::GetWorldCorners(Vector3 out[4]) const {
@@ -249,8 +255,7 @@ void LayoutTree(GameObject& go, const Vector2* parentSize) {
   Vector2 size;
   const Vector2* own = nullptr;
   if (RectTransform* rt = go.GetComponent<RectTransform>()) {
-    rt->LayoutWithin(parentSize);
-    size = rt->SizeWithin(parentSize);
+    size = rt->LayoutWithin(parentSize);
     own = &size;
   }
   const auto& kids = go.transform().children();

@@ -69,10 +69,11 @@ public:
   /// Screen point (pixels from the top-left corner) inside the element as drawn; never for a
   /// zero-scaled element.
   bool ContainsScreenPoint(Vector2 screenPoint) const;
-  /// Writes the transform from the anchored position (the UI system runs it before drawing, parents first).
-  /// `parentSize` is the parent element's size when the caller has it at hand: a walk down the tree then
-  /// does not work out every ancestor's size again for each element.
-  void LayoutWithin(const Vector2* parentSize);
+  /// Writes the transform from the anchored position (the UI system runs it before drawing, parents first)
+  /// and returns the element's size, which its children are laid out within. `parentSize` is the parent
+  /// element's size when the caller has it at hand: a walk down the tree then does not work out every
+  /// ancestor's size again for each element.
+  Vector2 LayoutWithin(const Vector2* parentSize);
   void Layout() { LayoutWithin(nullptr); }
   /// size(), from the parent element's size when given.
   Vector2 SizeWithin(const Vector2* parentSize) const;

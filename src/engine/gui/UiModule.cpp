@@ -84,11 +84,23 @@ private:
   /// `parentSize`: the size of the parent's element, worked out on the way down.
   void Visit(GameObject& go, const Vector2* parentSize) {
     if (!go.alive() || !go.activeSelf()) return;
-    RectTransform* rt = go.GetComponent<RectTransform>();
-    if (rt) rt->LayoutWithin(parentSize);
-    if (Slider* s = go.GetComponent<Slider>(); s && s->enabled) s->UpdateVisuals();
+    // The element's first rectangle and first slider, found in one look through its components.
+    const TypeInfo* tRect = CachedTypeOf<RectTransform>();
+    const TypeInfo* tSlider = CachedTypeOf<Slider>();
+    RectTransform* rt = nullptr;
+    Slider* slider = nullptr;
+    for (const auto& c : go.components()) {
+      if (!c->alive()) continue;
+      if (!rt && c->type()->IsA(tRect)) rt = static_cast<RectTransform*>(c.get());
+      else if (!slider && c->type()->IsA(tSlider)) slider = static_cast<Slider*>(c.get());
+    }
+    Vector2 size = rt ? rt->LayoutWithin(parentSize) : Vector2(0);
+    if (slider && slider->enabled) {
+      slider->UpdateVisuals();
+      // A slider that fills its own rectangle has just changed the size its children sit in.
+      if (rt && slider->fillRect.get() == rt) size = rt->SizeWithin(parentSize);
+    }
     elements_.push_back(&go);
-    const Vector2 size = rt ? rt->SizeWithin(parentSize) : Vector2(0);
     const auto& kids = go.transform().children();
     for (size_t i = 0; i < kids.size(); ++i) Visit(kids[i]->gameObject(), rt ? &size : nullptr);
   }
