@@ -51,15 +51,14 @@ void ParticleSimulation::Advance(ParticleSystem& ps, Effect kind, float dt) {
   auto& list = ps.particles;
   // Age every particle, then let the spent ones go (each replaced by the last, as the drawing order
   // expects), then move the rest in one tight loop of the emitter's kind.
-  for (Particle& p : list) p.age += dt;
-  for (size_t i = 0; i < list.size();) {
-    if (list[i].age >= list[i].lifetime) {
-      list[i] = list.back();
-      list.pop_back();
-    } else {
-      ++i;
-    }
+  Particle* const all = list.data();
+  size_t live = list.size();
+  for (size_t i = 0; i < live; ++i) all[i].age += dt;
+  for (size_t i = 0; i < live;) {
+    if (all[i].age >= all[i].lifetime) all[i] = all[--live];
+    else ++i;
   }
+  list.resize(live);
   switch (kind) {
     case Effect::Sparks:
       for (Particle& p : list) {
