@@ -2,7 +2,6 @@
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/Messages.h"
 #include "platform/Screen.h"
 
 // ---- Bound calls
@@ -39,9 +38,9 @@ bool InvokeOn(const UiCall& call, Component* c, std::string_view opName, const V
   if (!c || !c->alive()) return false;
   const OpInfo* op = c->type()->FindOp(opName);
   if (!op || op->args.size() > 1) return false;
-  const InstanceRef self{static_cast<void*>(c), c->type(), c->handle()};
-  if (op->args.empty()) return Invoke(self, opName);
-  return Invoke(self, opName, ArgumentFor(call, *op, eventValue, &c->gameObject()));
+  // The operation found here is called straight away (a live component, at most one argument).
+  const Value arg = op->args.empty() ? Value() : ArgumentFor(call, *op, eventValue, &c->gameObject());
+  return op->invoke(static_cast<void*>(c), &arg, op->args.size());
 }
 }  // namespace
 
@@ -87,11 +86,13 @@ void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
 
 const RectTransform* RectTransform::ParentRect() const {
   const Transform* parent = transform().parent();
-  if (parent != parentSeen_ || !parentRect_) {
+  const RectTransform* seen = parentRect_.get();
+  if (parent != parentSeen_ || !seen) {
     parentSeen_ = parent;
     parentRect_ = parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+    seen = parentRect_.get();
   }
-  return parentRect_.get();
+  return seen;
 }
 
 Vector2 RectTransform::ParentSizeAndOrigin(Vector2& origin, const Vector2* parentSize) const {

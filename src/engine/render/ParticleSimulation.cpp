@@ -47,52 +47,61 @@ void ParticleSimulation::Step(Scene& scene, float dt) {
   }
 }
 
-void ParticleSimulation::Advance(ParticleSystem& ps, Effect kind, float dt) {
-  auto& list = ps.particles;
-  // Age every particle, then let the spent ones go (each replaced by the last, as the drawing order
-  // expects), then move the rest in one tight loop of the emitter's kind.
+namespace {
+/// Ages every particle by `dt`, lets the spent ones go (each replaced by the last, which the drawing order
+/// expects) and moves the others by `move`: one tight loop for each kind of emitter.
+template <class Move>
+void AgeAndMove(std::vector<Particle>& list, float dt, Move&& move) {
   Particle* const all = list.data();
   size_t live = list.size();
-  for (size_t i = 0; i < live; ++i) all[i].age += dt;
   for (size_t i = 0; i < live;) {
-    if (all[i].age >= all[i].lifetime) all[i] = all[--live];
-    else ++i;
+    Particle& p = all[i];
+    p.age += dt;
+    if (p.age >= p.lifetime) {
+      p = all[--live];  // not aged yet: its turn comes now
+      continue;
+    }
+    move(p);
+    ++i;
   }
   list.resize(live);
+}
+}  // namespace
+
+void ParticleSimulation::Advance(ParticleSystem& ps, Effect kind, float dt) {
+  auto& list = ps.particles;
   switch (kind) {
     case Effect::Sparks:
-      for (Particle& p : list) {
+      AgeAndMove(list, dt, [dt](Particle& p) {
         p.velocity.y -= 9.8f * dt;
         p.position += p.velocity * dt;
-      }
+      });
       break;
     case Effect::Confetti: {
       const float drag = 1.f - std::min(1.f, 1.2f * dt);
-      for (Particle& p : list) {
+      AgeAndMove(list, dt, [dt, drag](Particle& p) {
         p.velocity.y -= 2.5f * dt;
         p.velocity *= drag;
         p.spin += dt * (4 + p.seed * 6);
         p.position += p.velocity * dt;
-      }
+      });
       break;
     }
     case Effect::Smoke: {  // slows and drifts up
       const float drag = 1.f - std::min(1.f, 0.8f * dt);
-      for (Particle& p : list) {
+      AgeAndMove(list, dt, [dt, drag](Particle& p) {
         p.velocity *= drag;
         p.velocity.y += 0.35f * dt;
         p.position += p.velocity * dt;
-      }
+      });
       break;
     }
     case Effect::Halo: {
       const Vector3 origin = ps.transform().position();
-      for (Particle& p : list) p.position = origin + p.velocity * (p.age / p.lifetime);
+      AgeAndMove(list, dt, [origin](Particle& p) { p.position = origin + p.velocity * (p.age / p.lifetime); });
       break;
     }
-    case Effect::Rain:
-      for (Particle& p : list) p.position += p.velocity * dt;
-      break;
+    case Effect::Rain: AgeAndMove(list, dt, [dt](Particle& p) { p.position += p.velocity * dt; }); break;
   }
 }
 
