@@ -329,6 +329,56 @@ TEST_F(UiTest, AnchorsPivotAndCanvasScaleGiveTheScreenRectangle) {
   }
 }
 
+// Each frame lays an element out within the size its parent has in that frame: whatever changes up the
+// tree (a panel's own size, the screen, a slider stretching its own rectangle) shows in the grandchildren.
+TEST_F(UiTest, ElementsFollowEveryChangeOfTheRectanglesAboveThem) {
+  GameObject* panel = Element("Panel", canvas, {0, 0}, {400, 300});
+  auto* pr = panel->GetComponent<RectTransform>();
+  GameObject* inner = Element("Inner", panel, {0, 0}, {-40, -40});  // the panel less a 20 margin
+  auto* ir = inner->GetComponent<RectTransform>();
+  ir->anchorMin = Vector2(0, 0);
+  ir->anchorMax = Vector2(1, 1);
+  GameObject* badge = Element("Badge", inner, {0, 0}, {10, 10});  // centred on the inner top-right corner
+  auto* br = badge->GetComponent<RectTransform>();
+  br->anchorMin = br->anchorMax = Vector2(1, 1);
+  auto* bar = panel->AddComponent<Slider>();
+  bar->fillRect = pr;  // the panel itself stretches with the value, along x from the canvas' left edge
+
+  struct Case {
+    const char* change;
+    void (*apply)(RectTransform& panel, Slider& bar);
+    Vector2 badge;  // the badge's centre from the panel's pivot, in screen pixels
+  };
+  const Case cases[] = {
+      {"none", [](RectTransform&, Slider&) {}, {180, 130}},
+      {"the panel grows", [](RectTransform& p, Slider&) { p.sizeDelta = {600, 500}; }, {280, 230}},
+      {"the panel's pivot moves", [](RectTransform& p, Slider&) { p.pivot = {0, 0}; }, {580, 480}},
+      {"the screen halves",
+       [](RectTransform& p, Slider&) {
+         p.pivot = {0.5f, 0.5f};
+         Screen::SetSize(384, 512);
+       },
+       {140, 115}},
+      {"the panel fills half the canvas' width",
+       [](RectTransform& p, Slider& s) {
+         Screen::SetSize(768, 1024);
+         s.enabled = true;
+         s.setValue(0.5f);
+         p.sizeDelta = {0, 500};
+       },
+       {172, 230}},  // 384 wide: the inner 344, in the frame the value changes
+  };
+  bar->enabled = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    c.apply(*pr, *bar);
+    Frames(1);
+    const Vector3 offset = badge->transform().position() - panel->transform().position();
+    EXPECT_NEAR(offset.x, c.badge.x, 1e-3f);
+    EXPECT_NEAR(offset.y, c.badge.y, 1e-3f);
+  }
+}
+
 TEST_F(UiTest, MovingTheTransformMovesTheAnchoredPositionAndLayoutKeepsIt) {
   GameObject* icon = Element("Icon", canvas, {0, 0}, {40, 40});
   auto* rt = icon->GetComponent<RectTransform>();
