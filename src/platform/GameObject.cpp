@@ -12,7 +12,10 @@ GameObject::~GameObject() {
 }
 
 void GameObject::SetActive(bool active) {
-  if (active != active_) Physics::StructureChanged();
+  if (active != active_) {
+    Physics::StructureChanged();
+    NoteTreeChange();
+  }
   active_ = active;
   RefreshActiveInHierarchy();
 }
@@ -65,6 +68,7 @@ Component* GameObject::AddComponent(const TypeInfo* type) {
   components_.emplace_back(c);
   if (scene_) scene_->ticks().Add(*c);
   Physics::StructureChanged();  // a new listener, body or collider
+  NoteTreeChange();
   if (scene_ && scene_->waking() && alive() && activeInHierarchy_) c->RunAwake();
   return c;
 }
@@ -92,6 +96,13 @@ GameObject* FindWithTag(std::string_view tag) {
   return nullptr;
 }
 
+namespace {
+uint64_t treeChanges = 0;
+}  // namespace
+
+uint64_t TreeChanges() { return treeChanges; }
+void NoteTreeChange() { ++treeChanges; }
+
 GameObject* MainCamera() {
   for (const auto& o : Scenes::Active().objects())
     if (o->alive() && o->name == "MainCamera") return o.get();
@@ -109,4 +120,5 @@ void Destroy(GameObject* object) {
   if (!object || !object->alive()) return;
   KillTree(object);
   Physics::StructureChanged();
+  NoteTreeChange();
 }

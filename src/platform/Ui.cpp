@@ -161,9 +161,13 @@ Vector2 RectTransform::LayoutWithin(const Vector2* parentSize) {
   // SizeWithin).
   const RectTransform* p = ParentRect();
   const Vector2 ps = p ? (parentSize ? *parentSize : p->size()) : Vector2(0);
-  const Vector2 size = ps * (anchorMax - anchorMin) + sizeDelta;
   // A root canvas places itself over the screen; a canvas inside another is an element of it.
-  if (!p && gameObject().GetComponent<Canvas>()) return size;
+  if (!p && gameObject().GetComponent<Canvas>()) return ps * (anchorMax - anchorMin) + sizeDelta;
+  return Place(p, ps);
+}
+
+Vector2 RectTransform::Place(const RectTransform* p, Vector2 ps) {
+  const Vector2 size = ps * (anchorMax - anchorMin) + sizeDelta;
   SyncFromTransform();
   Transform& tf = transform();
   const Vector3 lp = tf.localPosition();

@@ -74,6 +74,8 @@ public:
   /// element's size when the caller has it at hand: a walk down the tree then does not work out every
   /// ancestor's size again for each element.
   Vector2 LayoutWithin(const Vector2* parentSize);
+  /// The same under the parent's rectangle and size, when the caller knows them (the UI system's walk does).
+  Vector2 LayoutUnder(const RectTransform& parent, Vector2 parentSize) { return Place(&parent, parentSize); }
   void Layout() { LayoutWithin(nullptr); }
   /// size(), from the parent element's size when given.
   Vector2 SizeWithin(const Vector2* parentSize) const;
@@ -86,6 +88,7 @@ private:
   const RectTransform* ParentRect() const;
   Vector2 ParentSizeAndOrigin(Vector2& origin, const Vector2* parentSize = nullptr) const;
   Vector2 AnchorPoint(const Vector2* parentSize = nullptr) const;
+  Vector2 Place(const RectTransform* parent, Vector2 parentSize);
   void SyncFromTransform() const;
   mutable const Transform* parentSeen_ = nullptr;
   mutable Ref<RectTransform> parentRect_;

@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 #include "EngineFixture.h"
@@ -376,6 +377,67 @@ TEST_F(UiTest, ElementsFollowEveryChangeOfTheRectanglesAboveThem) {
     const Vector3 offset = badge->transform().position() - panel->transform().position();
     EXPECT_NEAR(offset.x, c.badge.x, 1e-3f);
     EXPECT_NEAR(offset.y, c.badge.y, 1e-3f);
+  }
+}
+
+// The walk keeps what it found of the tree between frames: whatever changes the tree's shape is laid out
+// too. Each case ends with a badge meant for the top-right corner of a panel that has just grown.
+TEST_F(UiTest, TheLayoutSeesEveryChangeOfTheTree) {
+  const auto badgeUnder = [this](GameObject* parent) {
+    GameObject* b = Element("Badge", parent, {0, 0}, {8, 8});
+    auto* rt = b->GetComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = Vector2(1, 1);
+    return b;
+  };
+  struct Case {
+    const char* change;
+    std::function<GameObject*(GameObject& panel, GameObject& other)> make;  // the badge, after a frame
+  };
+  const Case cases[] = {
+      {"created", [&](GameObject& panel, GameObject&) { return badgeUnder(&panel); }},
+      {"moved over from another panel",
+       [&](GameObject& panel, GameObject& other) {
+         GameObject* b = badgeUnder(&other);
+         Frames(1);
+         b->transform().SetParent(&panel.transform(), false);
+         return b;
+       }},
+      {"switched off while the panel grew, then on",
+       [&](GameObject& panel, GameObject&) {
+         GameObject* b = badgeUnder(&panel);
+         Frames(1);
+         b->SetActive(false);
+         panel.GetComponent<RectTransform>()->sizeDelta += Vector2(40);
+         Frames(1);
+         b->SetActive(true);
+         return b;
+       }},
+      {"given its rectangle late",
+       [&](GameObject& panel, GameObject&) {
+         GameObject* b = scene().Create("Badge");
+         b->transform().SetParent(&panel.transform(), false);
+         Frames(1);
+         auto* rt = b->AddComponent<RectTransform>();
+         rt->sizeDelta = {8, 8};
+         rt->anchorMin = rt->anchorMax = Vector2(1, 1);
+         return b;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    GameObject* panel = Element("Panel", canvas, {0, 0}, {200, 200});
+    GameObject* other = Element("Other", canvas, {-300, 0}, {50, 50});
+    Frames(1);
+    GameObject* badge = c.make(*panel, *other);
+    auto* pr = panel->GetComponent<RectTransform>();
+    pr->sizeDelta += Vector2(100);
+    Frames(1);
+    const Vector3 offset = badge->transform().position() - panel->transform().position();
+    EXPECT_NEAR(offset.x, pr->sizeDelta.x / 2, 1e-3f);
+    EXPECT_NEAR(offset.y, pr->sizeDelta.y / 2, 1e-3f);
+    Destroy(panel);
+    Destroy(other);
+    Frames(1);
   }
 }
 
