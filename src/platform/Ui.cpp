@@ -168,9 +168,9 @@ Vector2 RectTransform::LayoutWithin(const Vector2* parentSize) {
 
 Vector2 RectTransform::Place(const RectTransform* p, Vector2 ps) {
   const Vector2 size = ps * (anchorMax - anchorMin) + sizeDelta;
-  SyncFromTransform();
   Transform& tf = transform();
   const Vector3 lp = tf.localPosition();
+  if (synced_ && (lp.x != lastLocal_.x || lp.y != lastLocal_.y)) SyncFromTransform();  // moved since
   const Vector2 origin = p ? -p->pivot * ps : Vector2(0);
   const Vector2 at = origin + ps * (anchorMin + (anchorMax - anchorMin) * pivot) + anchoredPosition_;
   if (lp.x != at.x || lp.y != at.y) tf.setLocalPosition(Vector3(at, lp.z));
