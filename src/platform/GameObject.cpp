@@ -111,6 +111,7 @@ GameObject* MainCamera() {
 
 static void KillTree(GameObject* o) {
   o->destroyPending = true;
+  if (Scene* s = o->scene()) s->NoteDestroyed();
   for (Transform* c : o->transform().children()) KillTree(&c->gameObject());
   for (auto& c : o->components()) c->Kill();
   o->Kill();
