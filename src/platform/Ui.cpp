@@ -107,7 +107,7 @@ Vector2 RectTransform::ParentSizeAndOrigin(Vector2& origin, const Vector2* paren
 Vector2 RectTransform::AnchorPoint(const Vector2* parentSize) const {
   Vector2 origin;
   const Vector2 ps = ParentSizeAndOrigin(origin, parentSize);
-  return origin + ps * (anchorMin + (anchorMax - anchorMin) * pivot);
+  return AnchorIn(origin, ps);
 }
 
 Vector2 RectTransform::size() const { return SizeWithin(nullptr); }
@@ -115,7 +115,7 @@ Vector2 RectTransform::size() const { return SizeWithin(nullptr); }
 Vector2 RectTransform::SizeWithin(const Vector2* parentSize) const {
   Vector2 origin;
   const Vector2 ps = ParentSizeAndOrigin(origin, parentSize);
-  return ps * (anchorMax - anchorMin) + sizeDelta;
+  return SizeIn(ps);
 }
 
 Rect RectTransform::rect() const {
@@ -157,27 +157,24 @@ void RectTransform::Awake() {
 }
 
 Vector2 RectTransform::LayoutWithin(const Vector2* parentSize) {
-  // The parent is looked up once for the place and the size alike (the same sums as AnchorPoint and
-  // SizeWithin).
+  // The parent is looked up once for the place and the size alike.
   const RectTransform* p = ParentRect();
   const Vector2 ps = p ? (parentSize ? *parentSize : p->size()) : Vector2(0);
   // A root canvas places itself over the screen; a canvas inside another is an element of it.
-  if (!p && gameObject().GetComponent<Canvas>()) return ps * (anchorMax - anchorMin) + sizeDelta;
+  if (!p && gameObject().GetComponent<Canvas>()) return SizeIn(ps);
   return Place(p, ps);
 }
 
 Vector2 RectTransform::Place(const RectTransform* p, Vector2 ps) {
-  const Vector2 size = ps * (anchorMax - anchorMin) + sizeDelta;
   Transform& tf = transform();
   const Vector3 lp = tf.localPosition();
   if (synced_ && (lp.x != lastLocal_.x || lp.y != lastLocal_.y)) SyncFromTransform();  // moved since
-  const Vector2 origin = p ? -p->pivot * ps : Vector2(0);
-  const Vector2 at = origin + ps * (anchorMin + (anchorMax - anchorMin) * pivot) + anchoredPosition_;
+  const Vector2 at = AnchorIn(p ? -p->pivot * ps : Vector2(0), ps) + anchoredPosition_;
   if (lp.x != at.x || lp.y != at.y) tf.setLocalPosition(Vector3(at, lp.z));
   const Vector3 now = tf.localPosition();
   lastLocal_ = Vector2(now.x, now.y);
   synced_ = true;
-  return size;
+  return SizeIn(ps);
 }
 
 void RectTransform::GetWorldCorners(Vector3 out[4]) const {

@@ -88,6 +88,11 @@ private:
   const RectTransform* ParentRect() const;
   Vector2 ParentSizeAndOrigin(Vector2& origin, const Vector2* parentSize = nullptr) const;
   Vector2 AnchorPoint(const Vector2* parentSize = nullptr) const;
+  /// The anchor reference point and the size, from the parent's origin (its pivot's offset) and size.
+  Vector2 AnchorIn(Vector2 parentOrigin, Vector2 parentSize) const {
+    return parentOrigin + parentSize * (anchorMin + (anchorMax - anchorMin) * pivot);
+  }
+  Vector2 SizeIn(Vector2 parentSize) const { return parentSize * (anchorMax - anchorMin) + sizeDelta; }
   Vector2 Place(const RectTransform* parent, Vector2 parentSize);
   void SyncFromTransform() const;
   mutable const Transform* parentSeen_ = nullptr;

@@ -86,10 +86,10 @@ private:
         std::swap(canvases_[k - 1], canvases_[k]);
   }
 
-  /// The elements under the canvases in drawing order, each with its rectangle, its slider and the element
-  /// whose size it is laid out within. Found again only when the object tree or the canvases changed.
+  /// What the walk lays out, one for each of `elements_` (the elements under the canvases in drawing order):
+  /// the element's rectangle, its slider and the element whose size it is laid out within. Found again only
+  /// when the object tree or the canvases changed.
   struct Node {
-    GameObject* go;
     RectTransform* rect;
     Slider* slider;
     int within;  // index of the parent's node when the parent has a rectangle, else -1
@@ -100,7 +100,7 @@ private:
     // The element's first rectangle and first slider, found in one look through its components.
     const TypeInfo* tRect = CachedTypeOf<RectTransform>();
     const TypeInfo* tSlider = CachedTypeOf<Slider>();
-    Node node{&go, nullptr, nullptr, within};
+    Node node{nullptr, nullptr, within};
     for (const auto& c : go.components()) {
       if (!c->alive()) continue;
       if (!node.rect && c->type()->IsA(tRect)) node.rect = static_cast<RectTransform*>(c.get());
