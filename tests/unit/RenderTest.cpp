@@ -393,6 +393,43 @@ TEST(TextureUploadTest, EachSmallerLevelIsTheMeanOfItsBlockAndOddEdgesRepeat) {
   EXPECT_EQ(out[0], 90);
 }
 
+TEST_F(GlTest, AMeshWithoutATextureShadesAsOneWithAWhiteTexture) {
+  // Lit and unlit, by the sun and two street lights: leaving out the texture changes nothing on screen.
+  Texture white(2, 2), unused(2, 2);
+  MeshRenderer* mr = RedCubeAhead(unused);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) white.SetPixel(x, y, Color(1, 1, 1, 1));
+  white.Apply();
+  GameObject* sun = scene().Create("Sun");
+  sun->transform().setEulerAngles({30, 20, 0});
+  sun->AddComponent<Light>()->intensity = 0.8f;
+  for (float x : {-1.5f, 1.5f}) {
+    GameObject* lamp = scene().Create("Lamp");
+    lamp->transform().setPosition({x, 1, 3});
+    Light* l = lamp->AddComponent<Light>();
+    l->type = "Point";
+    l->color = Color(1, 0.7f, 0.3f, 1);
+  }
+  mr->material.color = Color(0.3f, 0.6f, 0.9f, 1);
+  for (const char* shader : {"Diffuse", "Unlit"}) {
+    mr->material.shader = shader;
+    Texture with, without;
+    mr->material.setMainTexture(&white);
+    Frames(1);
+    engine->backend().CaptureScreen(with);
+    mr->material.setMainTexture(nullptr);
+    Frames(1);
+    engine->backend().CaptureScreen(without);
+    for (float f : {0.45f, 0.5f, 0.55f}) {
+      const Color a = Pixel(with, f, f), b = Pixel(without, f, f);
+      EXPECT_NEAR(a.r, b.r, 1.5f / 255) << shader;
+      EXPECT_NEAR(a.g, b.g, 1.5f / 255) << shader;
+      EXPECT_NEAR(a.b, b.b, 1.5f / 255) << shader;
+      EXPECT_LT(a.b, 0.99f) << shader << ": the cube, not the background";
+    }
+  }
+}
+
 TEST_F(GlTest, SceneTexturesMinifyThroughTheirLevelsAndTwoDPicturesDrawWithOne) {
   GameObject* camGo = MainCamera();
   auto* cam = camGo->AddComponent<Camera>();

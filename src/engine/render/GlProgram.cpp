@@ -63,7 +63,9 @@ void FindUniforms(GlProgram& p) {
   p.uAmbient = u("uAmbient");
   p.uPointPos = u("uPointPos");
   p.uPointColor = u("uPointColor");
-  p.uReflect = u("uReflect");
+  p.uGloss = u("uGloss");
+  p.uWetHorizon = u("uWetHorizon");
+  p.uWetTop = u("uWetTop");
   p.uCamPos = u("uCamPos");
   p.uFogColor = u("uFogColor");
   p.uFogParams = u("uFogParams");
@@ -118,21 +120,29 @@ bool GlPrograms::Init(std::string& error) {
   return true;
 }
 
-GlProgram* GlPrograms::Lit(ProgramKind kind, int variant) {
-  if (kind == kUnlit) return unlit_;
-  GlProgram** table = kind == kBumped ? bumped_ : kind == kSpecular ? specular_ : diffuse_;
-  if (!table[variant]) {
-    std::string defines = "#define POINT_LIGHTS " + std::to_string(kLightsOfVariant[variant]) + "\n";
+GlProgram* GlPrograms::Lit(ProgramKind kind, int variant, bool textured) {
+  // Without a texture (vertex and material colours only) a program skips the lookup of a white texel.
+  const bool plain = !textured && (kind == kDiffuse || kind == kUnlit);
+  if (kind == kUnlit && !plain) return unlit_;
+  GlProgram*& slot = kind == kUnlit ? unlitPlain_
+                     : plain        ? diffusePlain_[variant]
+                     : kind == kBumped ? bumped_[variant]
+                     : kind == kSpecular ? specular_[variant]
+                                         : diffuse_[variant];
+  if (!slot) {
+    std::string defines = "#define POINT_LIGHTS " + std::to_string(kind == kUnlit ? 0 : kLightsOfVariant[variant]) + "\n";
+    if (kind == kUnlit) defines += "#define UNLIT\n";
+    if (plain) defines += "#define UNTEXTURED\n";
     if (kind == kBumped || kind == kSpecular) defines += "#define BUMP\n";
     if (kind == kSpecular) defines += "#define SPECULAR\n";
     std::string error;
-    table[variant] = Build(shaders::kMeshVertex, shaders::kMeshFragment, defines, true, error);
-    if (!table[variant]) {
+    slot = Build(shaders::kMeshVertex, shaders::kMeshFragment, defines, true, error);
+    if (!slot) {
       Log::Write("Renderer: a lit program failed (" + error + "); drawing those meshes unlit");
-      table[variant] = unlit_;
+      slot = unlit_;
     }
   }
-  return table[variant];
+  return slot;
 }
 
 int GlPrograms::VariantFor(int pointLights) {

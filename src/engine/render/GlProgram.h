@@ -11,7 +11,7 @@ struct GlProgram {
   uint32_t id = 0;
   int uModel = -1, uViewProj = -1, uNormalMat = -1, uColor = -1, uMainST = -1, uBumpST = -1;
   int uMainTex = -1, uBumpTex = -1, uSunDir = -1, uSunColor = -1, uAmbient = -1;
-  int uPointPos = -1, uPointColor = -1, uReflect = -1;
+  int uPointPos = -1, uPointColor = -1, uGloss = -1, uWetHorizon = -1, uWetTop = -1;
   int uCamPos = -1, uFogColor = -1, uFogParams = -1, uSkyTop = -1, uSkyHorizon = -1, uSkyGround = -1;
   int uInvViewProj = -1, uHasTex = -1, uScreen = -1, uAlphaOnly = -1;
   uint64_t frameStamp = ~uint64_t(0);  ///< the frame whose shared uniforms it holds
@@ -32,10 +32,10 @@ public:
   /// Compiles the programs every screen uses; false (with the reason) when the context cannot run them.
   bool Init(std::string& error);
 
-  /// The lit program of a kind and point-light variant, compiled the first time a frame needs it (compiling
-  /// every variant up front costs a software rasteriser a good part of the start-up); the unlit one when it
-  /// fails.
-  GlProgram* Lit(ProgramKind kind, int variant);
+  /// The program of a kind and point-light variant, for surfaces with a texture or without, compiled the
+  /// first time a frame needs it (compiling every variant up front costs a software rasteriser a good part
+  /// of the start-up); the unlit one when it fails.
+  GlProgram* Lit(ProgramKind kind, int variant, bool textured);
   /// The variant that covers `pointLights` lights.
   static int VariantFor(int pointLights);
 
@@ -53,7 +53,9 @@ private:
   GlProgram* diffuse_[kLightVariants] = {};
   GlProgram* bumped_[kLightVariants] = {};
   GlProgram* specular_[kLightVariants] = {};
+  GlProgram* diffusePlain_[kLightVariants] = {};  ///< without a texture
   GlProgram* unlit_ = nullptr;
+  GlProgram* unlitPlain_ = nullptr;
   GlProgram* sky_ = nullptr;
   GlProgram* particle_ = nullptr;
   GlProgram* overlay_ = nullptr;

@@ -43,6 +43,18 @@ Matrix4 GlRenderer::SafeAreaToWindow() {
   return m;
 }
 
+void GlRenderer::ApplyWetLook(const GlProgram& p, Color reflect) const {
+  // What the pixels of a glossy surface share, worked out once for the draw.
+  const float wet = reflect.a;
+  glUniform3f(p.uGloss, glm::length(frame_.sunColor) * (0.15f + wet), 0.3f + 2.5f * wet, 0.6f * wet);
+  const RenderSettings::State& rs = RenderSettings::state();
+  const Vector3 fog(rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+  const Vector3 tint = Vector3(reflect.r, reflect.g, reflect.b) * 1.4f;
+  const Vector3 horizon = rs.fog ? fog : frame_.skyHorizon;
+  glUniform3fv(p.uWetHorizon, 1, glm::value_ptr(horizon * tint));
+  glUniform3fv(p.uWetTop, 1, glm::value_ptr(frame_.skyTop * tint));
+}
+
 void GlRenderer::DrawItems(const std::vector<DrawItem>& items) {
   GlProgram* prog = nullptr;
   GLuint t0 = ~0u, t1 = ~0u;
@@ -66,7 +78,7 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items) {
       glBindTexture(GL_TEXTURE_2D, t1);
       glActiveTexture(GL_TEXTURE0);
     }
-    if (it.tex1) glBindSampler(1, it.repeat1 ? cache_.samplerRepeat() : cache_.samplerClamp());
+    if (it.tex1) glBindSampler(1, cache_.normalSampler(it.repeat1));
     const GpuCache::MeshBuffers& g = cache_.mesh(it.mesh);
     if (it.mesh != mesh) {
       mesh = it.mesh;
@@ -86,7 +98,7 @@ void GlRenderer::DrawItems(const std::vector<DrawItem>& items) {
     glUniform4f(prog->uColor, it.color.r, it.color.g, it.color.b, it.color.a);
     glUniform4fv(prog->uMainST, 1, glm::value_ptr(it.mainST));
     if (prog->uBumpST >= 0) glUniform4fv(prog->uBumpST, 1, glm::value_ptr(it.bumpST));
-    if (prog->uReflect >= 0) glUniform4f(prog->uReflect, it.reflect.r, it.reflect.g, it.reflect.b, it.reflect.a);
+    if (prog->uGloss >= 0) ApplyWetLook(*prog, it.reflect);
     stats_.vertices += int(g.owner ? g.owner->vertices.size() : 0);
     if (g.indexed) glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
     else glDrawArrays(GL_TRIANGLES, 0, g.count);

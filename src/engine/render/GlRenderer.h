@@ -86,6 +86,8 @@ private:
   /// The lit programs, once the frame's lights are known.
   void ResolvePrograms();
 
+  /// The gloss and the mirrored sky of a BumpedSpecular surface of "_ReflectColor" `reflect`.
+  void ApplyWetLook(const GlProgram& p, Color reflect) const;
   void DrawItems(const std::vector<DrawItem>& items);
   void DrawOpaque();
   void DrawBlendedAndLayered(const Camera& cam);

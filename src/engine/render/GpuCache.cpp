@@ -83,19 +83,19 @@ GpuCache::~GpuCache() {
   const GLuint own[] = {white_, flatNormal_, softDot_, streak_, flake_};
   for (GLuint t : own)
     if (t) glDeleteTextures(1, &t);
-  if (samplerRepeat_) glDeleteSamplers(1, &samplerRepeat_);
-  if (samplerClamp_) glDeleteSamplers(1, &samplerClamp_);
+  for (GLuint s : {samplerRepeat_, samplerClamp_, normalRepeat_, normalClamp_})
+    if (s) glDeleteSamplers(1, &s);
   delete quad_;
 }
 
 void GpuCache::Init() {
   MakeBuiltInTextures();
-  glGenSamplers(1, &samplerRepeat_);
-  glGenSamplers(1, &samplerClamp_);
-  for (GLuint s : {samplerRepeat_, samplerClamp_}) {
-    glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
-    glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    const GLint wrap = s == samplerRepeat_ ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  for (GLuint* s : {&samplerRepeat_, &samplerClamp_, &normalRepeat_, &normalClamp_}) glGenSamplers(1, s);
+  for (GLuint s : {samplerRepeat_, samplerClamp_, normalRepeat_, normalClamp_}) {
+    const bool normals = s == normalRepeat_ || s == normalClamp_;
+    glSamplerParameteri(s, GL_TEXTURE_MIN_FILTER, normals ? GL_NEAREST_MIPMAP_NEAREST : GL_LINEAR_MIPMAP_NEAREST);
+    glSamplerParameteri(s, GL_TEXTURE_MAG_FILTER, normals ? GL_NEAREST : GL_LINEAR);
+    const GLint wrap = s == samplerRepeat_ || s == normalRepeat_ ? GL_REPEAT : GL_CLAMP_TO_EDGE;
     glSamplerParameteri(s, GL_TEXTURE_WRAP_S, wrap);
     glSamplerParameteri(s, GL_TEXTURE_WRAP_T, wrap);
   }
@@ -224,6 +224,7 @@ void GpuCache::UploadMesh(MeshBuffers& g, const Mesh& m) {
       hi = glm::max(hi, v.position);
     }
   }
+  g.flat = valid && FlatCover(m, g.cover);
   g.center = (lo + hi) * 0.5f;
   g.radius = glm::length(hi - lo) * 0.5f;
   g.revision = m.revision;

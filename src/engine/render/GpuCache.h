@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/SkyCover.h"
 #include "platform/Math.h"
 
 class Mesh;
@@ -23,6 +24,8 @@ public:
     uint64_t lastFrame = 0;
     Vector3 center{0};
     float radius = 0;
+    bool flat = false;  ///< a flat rectangle that fills `cover` (see FlatCover)
+    FlatQuad cover{};
   };
 
   GpuCache();
@@ -50,6 +53,9 @@ public:
   uint32_t flake() const { return flake_; }      ///< confetti
   uint32_t samplerRepeat() const { return samplerRepeat_; }
   uint32_t samplerClamp() const { return samplerClamp_; }
+  /// Normal maps: the nearest texel of the nearest level. Their fine grain shows no steps, and a software
+  /// rasteriser fetches one texel where blending takes four.
+  uint32_t normalSampler(bool repeat) const { return repeat ? normalRepeat_ : normalClamp_; }
   /// A unit quad in the x-y plane facing −z, for sprites.
   const Mesh* spriteQuad() const { return quad_; }
 
@@ -70,7 +76,7 @@ private:
   std::vector<uint8_t> mipScratch_;
   std::vector<MeshBuffers> meshes_;
   uint32_t white_ = 0, flatNormal_ = 0, softDot_ = 0, streak_ = 0, flake_ = 0;
-  uint32_t samplerRepeat_ = 0, samplerClamp_ = 0;
+  uint32_t samplerRepeat_ = 0, samplerClamp_ = 0, normalRepeat_ = 0, normalClamp_ = 0;
   const Mesh* quad_ = nullptr;
   uint64_t frame_ = 0;
 };

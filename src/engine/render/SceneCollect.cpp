@@ -78,9 +78,18 @@ void GlRenderer::AddMeshDraw(const Mesh* mesh, const Material& mat, const Matrix
   // large surfaces (road, ground) come after what stands on them and the depth test spares their pixels.
   const float distance = glm::length(center - frame_.camPos);
   it.depth = transparent ? distance : distance + radius;
-  if (layered) layered_.push_back(it);
-  else if (transparent) blended_.push_back(it);
-  else opaque_.push_back(it);
+  if (layered) {
+    layered_.push_back(it);
+  } else if (transparent) {
+    blended_.push_back(it);
+  } else {
+    opaque_.push_back(it);
+    if (g.flat) {
+      FlatQuad world;
+      for (size_t i = 0; i < 4; ++i) world[i] = Vector3(model * Vector4(g.cover[i], 1));
+      sky_.cover().Add(world, it.flip);
+    }
+  }
 }
 
 void GlRenderer::CollectLight(const Light& l, const Transform& at, const Camera& cam, float& sunStrength) {
@@ -165,7 +174,7 @@ void GlRenderer::ResolvePrograms() {
   stats_.pointLights = int(frame_.points.size());
   const int variant = GlPrograms::VariantFor(int(frame_.points.size()));
   for (auto* list : {&opaque_, &blended_, &layered_})
-    for (DrawItem& it : *list) it.program = programs_.Lit(it.kind, variant);
+    for (DrawItem& it : *list) it.program = programs_.Lit(it.kind, variant, it.tex0 != cache_.white());
   std::vector<PointLight>& points = frame_.points;
   if (points.size() > size_t(shaders::kMaxPointLights))
     std::partial_sort(points.begin(), points.begin() + shaders::kMaxPointLights, points.end(),
@@ -179,6 +188,7 @@ void GlRenderer::Collect(Scene& scene, const Camera& cam) {
   frame_.points.clear();
   emitters_.clear();
   texts_.clear();
+  sky_.cover().Clear();
   frame_.sunColor = Vector3(0);
   frame_.sunDir = Vector3(0, 1, 0);
   float sunStrength = -1;

@@ -15,7 +15,8 @@ float FogFactor(float d) {
 }
 )";
 
-/// Meshes: Diffuse, BumpedDiffuse, BumpedSpecular, Unlit, Transparent (defines BUMP, SPECULAR, UNLIT).
+/// Meshes: Diffuse, BumpedDiffuse, BumpedSpecular, Unlit, Transparent (defines BUMP, SPECULAR, UNLIT;
+/// UNTEXTURED where the material has no texture).
 /// Lighting and fog are worked out per vertex (cheap on software rasterisers); with a normal map the sun,
 /// and with SPECULAR the highlights and the reflection, per pixel.
 inline constexpr const char* kMeshVertex = R"(
@@ -38,11 +39,16 @@ uniform vec3 uPointColor[8];  // colour × intensity
 #ifdef BUMP
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vTangent;
+out vec3 vTangent;    // along u, at right angles to the normal; zero where the mesh has no tangents
+out vec3 vBitangent;  // along v
 out vec2 vBumpUV;
-out vec3 vLight;   // ambient + point lights
+#if POINT_LIGHTS > 0
+out vec3 vLight;   // ambient + point lights (the ambient alone, a uniform, without them)
 #endif
+#endif
+#ifndef UNTEXTURED
 out vec2 vUV;
+#endif
 out vec4 vColor;   // vertex colour × material colour (× the light, without a normal map)
 out float vFog;    // 1: no fog
 vec3 PointLight(vec4 pos, vec3 color, vec3 p, vec3 n) {
@@ -57,7 +63,9 @@ vec3 PointLight(vec4 pos, vec3 color, vec3 p, vec3 n) {
 void main() {
   vec4 w = uModel * vec4(aPos, 1.0);
   vec3 n = normalize(uNormalMat * aNormal);
+#ifndef UNTEXTURED
   vUV = aUV * uMainST.xy + uMainST.zw;
+#endif
   vColor = aColor * uColor;
 #ifdef UNLIT
   vec3 light = vec3(1.0);
@@ -75,9 +83,17 @@ void main() {
 #ifdef BUMP
   vWorld = w.xyz;
   vNormal = n;
-  vTangent = vec4(mat3(uModel) * aTangent.xyz, aTangent.w);
+  // The tangent frame per vertex: the pixels only blend it (flat and gently curved faces, where that holds).
+  vec3 t = mat3(uModel) * aTangent.xyz;
+  t -= n * dot(n, t);
+  float tl = dot(t, t);
+  t = tl > 1e-12 ? t * inversesqrt(tl) : vec3(0.0);
+  vTangent = t;
+  vBitangent = cross(n, t) * aTangent.w;
   vBumpUV = aUV * uBumpST.xy + uBumpST.zw;
+#if POINT_LIGHTS > 0
   vLight = light;
+#endif
 #else
   vColor.rgb *= light;
 #endif
@@ -100,11 +116,19 @@ inline constexpr const char* kMeshFragment = R"(
 #ifdef BUMP
 in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vTangent;
+in vec3 vTangent;
+in vec3 vBitangent;
 in vec2 vBumpUV;
+#if POINT_LIGHTS > 0
 in vec3 vLight;
+#else
+uniform vec3 uAmbient;
+#define vLight uAmbient
 #endif
+#endif
+#ifndef UNTEXTURED
 in vec2 vUV;
+#endif
 in vec4 vColor;
 in float vFog;
 uniform sampler2D uMainTex;
@@ -113,7 +137,10 @@ uniform vec3 uSunDir;     // toward the sun
 uniform vec3 uSunColor;   // colour × intensity; zero when there is no sun
 uniform vec4 uPointPos[8];
 uniform vec3 uPointColor[8];
-uniform vec4 uReflect;    // "_ReflectColor"
+// From the material's "_ReflectColor" (rgb tints the mirrored sky, a the wetness), per draw (WetLook):
+uniform vec3 uGloss;       // strength of the sun's highlight, of the street lights', darkening when wet
+uniform vec3 uWetHorizon;  // the mirrored sky at the horizon (through the fog), tinted
+uniform vec3 uWetTop;      // the mirrored sky overhead, tinted
 layout(location = 0) out vec4 fragColor;
 
 #ifdef SPECULAR
@@ -128,45 +155,40 @@ float PointSpecular(vec4 pos, vec3 color, vec3 n, vec3 v) {
 #endif
 
 void main() {
+#ifdef UNTEXTURED
+  vec4 albedo = vColor;
+#else
   vec4 albedo = texture(uMainTex, vUV) * vColor;
+#endif
 #ifndef BUMP
   vec3 c = albedo.rgb;
 #else
-  vec3 n = normalize(vNormal);
-  if (!gl_FrontFacing) n = -n;
-#ifdef BUMP
-  vec3 t = vTangent.xyz - n * dot(n, vTangent.xyz);
-  float tl = dot(t, t);
-  if (tl > 1e-12) {
-    t *= inversesqrt(tl);
-    vec3 tn = texture(uBumpTex, vBumpUV).xyz * 2.0 - 1.0;
-    n = normalize(tn.x * t + tn.y * (cross(n, t) * vTangent.w) + tn.z * n);
-  }
-#endif
+  // Seen from behind, the normal and the bitangent turn over; the tangent stays. Without tangents only the
+  // normal map's z counts: the vertex normal.
+  vec3 tn = texture(uBumpTex, vBumpUV).xyz * 2.0 - 1.0;
+  float side = gl_FrontFacing ? 1.0 : -1.0;
+  vec3 n = normalize(tn.x * vTangent + side * (tn.y * vBitangent + tn.z * vNormal));
   vec3 c = albedo.rgb * (vLight + uSunColor * max(dot(n, uSunDir), 0.0));
 #ifdef SPECULAR
   vec3 v = normalize(uCamPos - vWorld);
-  float gloss = 0.15 + uReflect.a;
   float h = max(dot(n, normalize(uSunDir + v)), 0.0);
   float h2 = h * h, h4 = h2 * h2, h8 = h4 * h4, h16 = h8 * h8;
-  float spec = h16 * h16 * h16 * length(uSunColor) * gloss;  // h^48
+  float spec = h16 * h16 * h16 * uGloss.x;  // h^48
   // Highlights of the two street lights nearest the camera (written out: loops cost dearly per pixel).
-  float pointGloss = 0.3 + 2.5 * uReflect.a;
 #if POINT_LIGHTS > 0
-  spec += PointSpecular(uPointPos[0], uPointColor[0], n, v) * pointGloss;
+  spec += PointSpecular(uPointPos[0], uPointColor[0], n, v) * uGloss.y;
 #endif
 #if POINT_LIGHTS > 1
-  spec += PointSpecular(uPointPos[1], uPointColor[1], n, v) * pointGloss;
+  spec += PointSpecular(uPointPos[1], uPointColor[1], n, v) * uGloss.y;
 #endif
-  if (uReflect.a > 0.0 || uReflect.r + uReflect.g + uReflect.b > 0.0) {
-    // The wet look: the sky mirrored in the surface, strongest at grazing angles.
-    vec3 r = reflect(-v, n);
-    float k = 1.0 - max(dot(n, v), 0.0);
-    float fresnel = 0.35 + 0.65 * k * k * k * k;
-    vec3 env = mix(mix(uSkyHorizon, uFogColor.rgb, uFogColor.a), uSkyTop, clamp(r.y * 2.0, 0.0, 1.0));
-    c = c * (1.0 - uReflect.a * 0.6 * fresnel) + env * uReflect.rgb * fresnel * 1.4;
-  }
-  c += vec3(spec);
+  // The wet look: the sky mirrored in the surface, strongest at grazing angles (nothing on a dry surface;
+  // worked out either way, as a software rasteriser would run a branch's both sides).
+  float nv = dot(n, v);
+  float k = 1.0 - max(nv, 0.0);
+  float fresnel = 0.35 + 0.65 * k * k * k * k;
+  float upward = 2.0 * nv * n.y - v.y;  // reflect(-v, n).y
+  vec3 env = mix(uWetHorizon, uWetTop, clamp(upward * 2.0, 0.0, 1.0));
+  c = c * (1.0 - uGloss.z * fresnel) + env * fresnel + vec3(spec);
 #endif
 #endif
   fragColor = vec4(mix(uFogColor.rgb, c, vFog), albedo.a);

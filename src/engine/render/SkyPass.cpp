@@ -35,6 +35,12 @@ bool SkyPass::SetColors(const Camera& cam, FrameUniforms& frame) {
 }
 
 void SkyPass::Draw(const FrameUniforms& frame, GlProgram& program, GpuCache& cache, int& drawCalls) {
+  constexpr int kCells = shaders::kSkyColumns * shaders::kSkyRows;
+  GLint first[kCells];
+  GLsizei count[kCells];
+  const int runs = cover_.VisibleRuns(frame.viewProj, shaders::kSkyColumns, shaders::kSkyRows, first, count);
+  if (runs == 0) return;
+  for (int i = 0; i < runs; ++i) first[i] *= 6, count[i] *= 6;  // two triangles a cell
   glUseProgram(program.id);
   frame.Apply(program);
   // Direction only: the sky does not move with the camera.
@@ -50,7 +56,7 @@ void SkyPass::Draw(const FrameUniforms& frame, GlProgram& program, GpuCache& cac
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(vao_);
-  glDrawArrays(GL_TRIANGLES, 0, 6 * shaders::kSkyColumns * shaders::kSkyRows);
+  glMultiDrawArrays(GL_TRIANGLES, first, count, runs);
   ++drawCalls;
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
