@@ -14,12 +14,6 @@
 
 namespace {
 
-Value Field(Component* c, std::string_view name) {
-  if (!c) return Value();
-  const FieldInfo* f = c->type()->FindField(name);
-  return f ? f->get(static_cast<void*>(c)) : Value();
-}
-
 Component* First(const char* cls) {
   const TypeInfo* t = Registry::Get().Find(cls);
   return t ? FindFirstComponent(t) : nullptr;
@@ -46,6 +40,23 @@ constexpr const char* kPreferredButtons[] = {
 
 }  // namespace
 
+Autopilot::Autopilot() {
+  for (int k = 0; k <= kHorizon; ++k) {
+    hitScale_[k] = std::exp(-float(k) / 12.f);
+    pickupGain_[k] = 150.f * std::exp(-float(k) / 60.f);
+  }
+  hitScale_[kHorizon + 1] = 0;  // no collision within the horizon
+}
+
+Value Autopilot::CachedField::Read(Component* c) {
+  if (!c) return Value();
+  if (c->type() != type) {
+    type = c->type();
+    field = type->FindField(name);
+  }
+  return field ? field->get(static_cast<void*>(c)) : Value();
+}
+
 void Autopilot::SceneLoaded(Scene&) {
   cooldown_ = 45;
   // Room for a crowded road, so that driving allocates nothing.
@@ -59,6 +70,9 @@ void Autopilot::SceneLoaded(Scene&) {
   chase_ = First("PoliceChaseScript");
   coins_ = First("CoinGenerator");
   votes_ = First("VoteGenerator");
+  const Registry& types = Registry::Get();
+  controllerTypes_[0] = types.Find("HeroController");
+  controllerTypes_[1] = types.Find("TaxiHeroController");
 }
 
 void Autopilot::BeginFrame(Scene& scene) {
@@ -72,15 +86,15 @@ void Autopilot::BeginFrame(Scene& scene) {
   Input::state().sensorTilt = false;  // the autopilot steers as it means to, untouched by the player's tuning
   Component* world = world_.get();
   Component* hud = hud_.get();
-  const bool over = Field(hud, "GameOver").asBool();
-  const bool driving = world && Field(world, "isStarted").asBool() && !over;
+  const bool over = gameOver_.Read(hud).asBool();
+  const bool driving = world && started_.Read(world).asBool() && !over;
   if (driving) Steer(scene, *world);
   else Input::state().acceleration = {0, -1, 0};
-  if (Field(world, "GameLevelWin").asBool() && !over && cooldown_ == 0) {
+  if (levelWin_.Read(world).asBool() && !over && cooldown_ == 0) {
     ++stats.levelsWon;
     cooldown_ = 400;  // count a won level once
   }
-  WorkMenus(scene, driving && !Field(hud, "Paused").asBool());
+  WorkMenus(scene, driving && !paused_.Read(hud).asBool());
 }
 
 namespace {
@@ -122,7 +136,8 @@ void Autopilot::Add(const GameObject& o, float weight) {
   const Vector3 p = o.transform().position();
   if (p.x > 5 || p.x < -5) return;  // parked beside the road
   Thing t{&o, p, Vector2(0, -0.3f), Vector2(0.3f, 0.3f), weight, 0, 0, 0};
-  if (!BoxHalf(o, t.half) && weight > 0) t.half = {0.6f, 0.6f};
+  // A pickup is taken within a fixed reach: only what is to be avoided needs its box.
+  if (weight > 0 && !BoxHalf(o, t.half)) t.half = {0.6f, 0.6f};
   for (const Thing& was : seen_) {
     if (was.object != &o) continue;
     const Vector2 moved(p.x - was.position.x, p.z - was.position.z);
@@ -134,24 +149,31 @@ void Autopilot::Add(const GameObject& o, float weight) {
 
 void Autopilot::PlanPaths(float heroX, float lookX, float maxStep, int horizon) {
   // Local copies: the compiler can then work on several plans at once.
-  float x[kPlans], look[kPlans], lane[kPlans], delay[kPlans];
-  for (int p = 0; p < kPlans; ++p) {
-    x[p] = paths_[0][p] = heroX;
-    look[p] = lookX;
-    lane[p] = lanes_[p];
-    delay[p] = delays_[p];
+  float look[kLaneSlots], lane[kLaneSlots];
+  for (int l = 0; l < kLaneSlots; ++l) {
+    look[l] = looks_[0][l] = lookX;
+    lane[l] = lanes_[l];
   }
-  for (int k = 1; k <= horizon; ++k) {
-    const float fk = float(k);
-    float* out = paths_[k];
-    for (int p = 0; p < kPlans; ++p) {
-      // The command of Steer below, then the controller closing 30 % of the gap to its look target.
-      const float step = std::min(maxStep, std::max(-maxStep, (lane[p] - look[p]) * 0.3f));
-      look[p] += fk > delay[p] ? step : 0.f;
-      x[p] += (look[p] - x[p]) * 0.3f;
-      out[p] = x[p];
+  // The look target moves by the command of Steer below; after a delay it moves as it would have from the
+  // start, so each lane's run of look targets serves every delay.
+  for (int k = 1; k <= horizon; ++k)
+    for (int l = 0; l < kLaneSlots; ++l) {
+      look[l] += std::min(maxStep, std::max(-maxStep, (lane[l] - look[l]) * 0.3f));
+      looks_[k][l] = look[l];
     }
-  }
+  // The controller closes 30 % of the gap to its look target each frame.
+  float x[kSlots];
+  for (int p = 0; p < kSlots; ++p) x[p] = paths_[0][p] = heroX;
+  for (int k = 1; k <= horizon; ++k)
+    for (int d = 0; d < int(std::size(kDelays)); ++d) {
+      const float* to = looks_[std::max(0, k - kDelays[d])];
+      float* at = x + d * kLaneSlots;
+      float* out = paths_[k] + d * kLaneSlots;
+      for (int l = 0; l < kLaneSlots; ++l) {
+        at[l] += (to[l] - at[l]) * 0.3f;
+        out[l] = at[l];
+      }
+    }
 }
 
 float Autopilot::Thing::XAt(int k) const {
@@ -172,9 +194,9 @@ void Autopilot::Prepare(float heroZ) {
 }
 
 void Autopilot::ScorePlans() {
-  int firstHit[kPlans];
-  float hitWeight[kPlans];
-  for (int p = 0; p < kPlans; ++p) {
+  int firstHit[kSlots];
+  float hitWeight[kSlots];
+  for (int p = 0; p < kSlots; ++p) {
     firstHit[p] = kHorizon + 1;
     hitWeight[p] = 0;
   }
@@ -186,81 +208,94 @@ void Autopilot::ScorePlans() {
       // Where traffic will be grows less certain the further ahead.
       const float x = t.XAt(k), reach = t.reach + std::min(0.3f, 0.005f * float(k)), weight = t.weight;
       const float* path = paths_[k];
-      for (int p = 0; p < kPlans; ++p) {
+      for (int p = 0; p < kSlots; ++p) {
         const bool hit = (k < firstHit[p]) & (std::fabs(path[p] - x) < reach);  // no branch: several plans at once
         firstHit[p] = hit ? k : firstHit[p];
         hitWeight[p] = hit ? weight : hitWeight[p];
       }
     }
   }
-  for (int p = 0; p < kPlans; ++p) {
-    const float hit = firstHit[p] <= kHorizon ? hitWeight[p] * 400.f * std::exp(-float(firstHit[p]) / 12.f) : 0.f;
-    costs_[p] = hit + 0.3f * std::fabs(lanes_[p] - target_) + 0.05f * std::fabs(lanes_[p]);
+  int lastFirstHit = 0;
+  for (int p = 0; p < kSlots; ++p) {
+    // No collision leaves the weight at 0, and so the cost.
+    const float hit = hitWeight[p] * 400.f * hitScale_[firstHit[p]];
+    const float lane = lanes_[p % kLaneSlots];
+    costs_[p] = hit + 0.3f * std::fabs(lane - target_) + 0.05f * std::fabs(lane);
+    lastFirstHit = std::max(lastFirstHit, firstHit[p]);
   }
-  // What each plan picks up before its first collision.
-  float gained[kPlans];
+  ScorePickups(firstHit, lastFirstHit);
+}
+
+void Autopilot::ScorePickups(const int* firstHit, int lastFirstHit) {
+  float gained[kSlots], miss[kSlots];
+  int last[kSlots];
   for (const Thing& t : ahead_) {
-    if (t.weight >= 0) continue;
-    for (int p = 0; p < kPlans; ++p) gained[p] = 0;
-    for (int k = t.first; k <= t.last; ++k) {
-      const float x = t.XAt(k), gain = 150.f * std::exp(-float(k) / 60.f), reach = t.reach;
-      const float* path = paths_[k];
-      for (int p = 0; p < kPlans; ++p)
-        gained[p] = (gained[p] == 0) & (k < firstHit[p]) & (std::fabs(path[p] - x) < reach) ? gain : gained[p];
+    // Only what some plan reaches before its first collision counts.
+    if (t.weight >= 0 || t.first >= lastFirstHit) continue;
+    for (int p = 0; p < kSlots; ++p) {
+      gained[p] = miss[p] = 0;
+      last[p] = std::min(t.last, firstHit[p] - 1);
     }
-    for (int p = 0; p < kPlans; ++p) {
-      const int last = std::min(t.last, firstHit[p] - 1);
-      if (last < t.first) continue;
+    const int end = std::min(t.last, lastFirstHit - 1);
+    for (int k = t.first; k <= end; ++k) {
+      const float x = t.XAt(k), gain = pickupGain_[k], reach = t.reach;
+      const float* path = paths_[k];
+      for (int p = 0; p < kSlots; ++p) {
+        const float off = std::fabs(path[p] - x);
+        gained[p] = (gained[p] == 0) & (k < firstHit[p]) & (off < reach) ? gain : gained[p];
+        miss[p] = k == last[p] ? off : miss[p];  // how far off it passes in the plan's last frame before a hit
+      }
+    }
+    for (int p = 0; p < kSlots; ++p) {
       // Out of reach in this lane: still draw toward its line, for those behind it.
-      const float gain = gained[p] > 0 ? gained[p] : 8.f * std::max(0.f, 1.f - std::fabs(paths_[last][p] - t.XAt(last)) / 1.5f);
-      costs_[p] += t.weight * gain;
+      const float gain = gained[p] > 0 ? gained[p] : 8.f * std::max(0.f, 1.f - miss[p] / 1.5f);
+      costs_[p] = last[p] >= t.first ? costs_[p] + t.weight * gain : costs_[p];
     }
   }
 }
 
 void Autopilot::Steer(Scene& scene, Component& world) {
-  GameObject* hero = Field(&world, "Hero").asObject();
+  GameObject* hero = hero_.Read(&world).asObject();
   if (!hero) return;
   const Vector3 hp = hero->transform().position();
   const int s = scene.index;
   const bool carsFatal = s == 7 || s == 9;
   std::swap(seen_, things_);
   things_.clear();
-  ForEachObject(Field(&world, "ItemsOnRoad"), [&](GameObject& o) { Add(o, 3); });
-  ForEachObject(Field(&world, "VehiclesOnRoad"), [&](GameObject& o) { Add(o, carsFatal ? 3.f : 1.5f); });
-  ForEachObject(Field(&world, "ConvoysOnRoad"), [&](GameObject& o) { Add(o, 2); });
-  ForEachObject(Field(&world, "LifesOnRoad"), [&](GameObject& o) { Add(o, -2); });
-  ForEachObject(Field(chase_.get(), "ObstaclesOnRoad"), [&](GameObject& o) { Add(o, 3); });
+  ForEachObject(items_.Read(&world), [&](GameObject& o) { Add(o, 3); });
+  ForEachObject(vehicles_.Read(&world), [&](GameObject& o) { Add(o, carsFatal ? 3.f : 1.5f); });
+  ForEachObject(convoys_.Read(&world), [&](GameObject& o) { Add(o, 2); });
+  ForEachObject(lifes_.Read(&world), [&](GameObject& o) { Add(o, -2); });
+  ForEachObject(obstacles_.Read(chase_.get()), [&](GameObject& o) { Add(o, 3); });
   for (Component* gen : {coins_.get(), votes_.get()})
-    ForEachObject(Field(gen, "CoinsOnRoad"), [&](GameObject& o) {
+    ForEachObject(coinsOnRoad_.Read(gen), [&](GameObject& o) {
       const bool wanted = s == 7 ? o.tag == "Vote" : (s == 9 ? o.tag == "Fuel" : true);
       Add(o, wanted ? -1.f : 0.5f);
     });
 
   // The controller adds a smoothed step to its look target every frame: steer that look target.
   float lookX = hp.x, left = -1.6f, right = 1.6f, response = 5;
-  for (const char* cls : {"HeroController", "TaxiHeroController"}) {
-    Component* controller = hero->GetComponent(Registry::Get().Find(cls));
+  for (const TypeInfo* type : controllerTypes_) {
+    Component* controller = type ? hero->GetComponent(type) : nullptr;
     if (!controller) continue;
-    lookX = Field(controller, "HeroLookTarget").asVec3().x;
-    left = float(Field(controller, "LeftLimit").asFloat());
-    right = float(Field(controller, "RightLimit").asFloat());
-    response = float(Field(controller, "tiltResponse").asFloat());
+    lookX = lookTarget_.Read(controller).asVec3().x;
+    left = float(leftLimit_.Read(controller).asFloat());
+    right = float(rightLimit_.Read(controller).asFloat());
+    response = float(tiltResponse_.Read(controller).asFloat());
   }
   if (!BoxHalf(*hero, heroHalf_)) heroHalf_ = {0.5f, 1};
   const float dt = std::max(Time::deltaTime(), 1e-3f), maxStep = response * dt;
-  for (int p = 0; p < kPlans; ++p) {
-    lanes_[p] = left + (right - left) * float(p % kLanes) / float(kLanes - 1);
-    delays_[p] = float(kDelays[p / kLanes]);
-  }
+  for (int l = 0; l < kLaneSlots; ++l) lanes_[l] = left + (right - left) * float(std::min(l, kLanes - 1)) / float(kLanes - 1);
   Prepare(hp.z);
   int horizon = 0;
   for (const Thing& t : ahead_) horizon = std::max(horizon, t.last);
   PlanPaths(hp.x, lookX, maxStep, horizon);
   ScorePlans();
-  const int best = int(std::min_element(costs_, costs_ + kPlans) - costs_);
-  target_ = lanes_[best];
-  const bool hold = delays_[best] > 0;
+  int best = 0;  // the first of the cheapest plans, the spare lanes left out
+  for (int p = 0; p < kSlots; ++p)
+    if (p % kLaneSlots < kLanes && costs_[p] < costs_[best]) best = p;
+  target_ = lanes_[best % kLaneSlots];
+  const bool hold = kDelays[best / kLaneSlots] > 0;
 
   const float step = hold ? 0.f : math::Clamp((target_ - lookX) * 0.3f, -maxStep, maxStep);
   float a = math::Clamp(step / (response * dt), -1.f, 1.f);
