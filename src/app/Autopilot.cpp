@@ -40,14 +40,6 @@ constexpr const char* kPreferredButtons[] = {
 
 }  // namespace
 
-Autopilot::Autopilot() {
-  for (int k = 0; k <= kHorizon; ++k) {
-    hitScale_[k] = std::exp(-float(k) / 12.f);
-    pickupGain_[k] = 150.f * std::exp(-float(k) / 60.f);
-  }
-  hitScale_[kHorizon + 1] = 0;  // no collision within the horizon
-}
-
 Value Autopilot::CachedField::Read(Component* c) {
   if (!c) return Value();
   if (c->type() != type) {
@@ -135,10 +127,10 @@ bool AlongsideFrames(float dz, float vz, float reach, int horizon, int& first, i
 void Autopilot::Add(const GameObject& o, float weight) {
   const Vector3 p = o.transform().position();
   if (p.x > 5 || p.x < -5) return;  // parked beside the road
-  Thing t{&o, p, Vector2(0, -0.3f), Vector2(0.3f, 0.3f), weight, 0, 0, 0};
+  RoadThing t{&o, p, Vector2(0, -0.3f), Vector2(0.3f, 0.3f), weight, 0, 0, 0};
   // A pickup is taken within a fixed reach: only what is to be avoided needs its box.
   if (weight > 0 && !BoxHalf(o, t.half)) t.half = {0.6f, 0.6f};
-  for (const Thing& was : seen_) {
+  for (const RoadThing& was : seen_) {
     if (was.object != &o) continue;
     const Vector2 moved(p.x - was.position.x, p.z - was.position.z);
     if (std::fabs(moved.x) < 0.5f && std::fabs(moved.y) < 1.5f) t.velocity = moved;  // not put back on the road
@@ -147,111 +139,16 @@ void Autopilot::Add(const GameObject& o, float weight) {
   things_.push_back(t);
 }
 
-void Autopilot::PlanPaths(float heroX, float lookX, float maxStep, int horizon) {
-  // Local copies: the compiler can then work on several plans at once.
-  float look[kLaneSlots], lane[kLaneSlots];
-  for (int l = 0; l < kLaneSlots; ++l) {
-    look[l] = looks_[0][l] = lookX;
-    lane[l] = lanes_[l];
-  }
-  // The look target moves by the command of Steer below; after a delay it moves as it would have from the
-  // start, so each lane's run of look targets serves every delay.
-  for (int k = 1; k <= horizon; ++k)
-    for (int l = 0; l < kLaneSlots; ++l) {
-      look[l] += std::min(maxStep, std::max(-maxStep, (lane[l] - look[l]) * 0.3f));
-      looks_[k][l] = look[l];
-    }
-  // The controller closes 30 % of the gap to its look target each frame.
-  float x[kSlots];
-  for (int p = 0; p < kSlots; ++p) x[p] = paths_[0][p] = heroX;
-  for (int k = 1; k <= horizon; ++k)
-    for (int d = 0; d < int(std::size(kDelays)); ++d) {
-      const float* to = looks_[std::max(0, k - kDelays[d])];
-      float* at = x + d * kLaneSlots;
-      float* out = paths_[k] + d * kLaneSlots;
-      for (int l = 0; l < kLaneSlots; ++l) {
-        at[l] += (to[l] - at[l]) * 0.3f;
-        out[l] = at[l];
-      }
-    }
-}
-
-float Autopilot::Thing::XAt(int k) const {
-  // Traffic swerves and drifts toward lines at most 1.5 from the centre, and stops there.
-  return math::Clamp(position.x + velocity.x * float(k), std::min(position.x, -1.5f), std::max(position.x, 1.5f));
-}
-
 void Autopilot::Prepare(float heroZ) {
   ahead_.clear();
-  for (Thing t : things_) {
+  for (RoadThing t : things_) {
     const bool pickup = t.weight < 0;
     const float along = pickup ? 1.3f : t.half.y + heroHalf_.y + 0.2f;
     t.reach = pickup ? 0.42f : t.half.x + heroHalf_.x + 0.12f;
-    if (t.weight != 0 && AlongsideFrames(t.position.z - heroZ, t.velocity.y, along, kHorizon, t.first, t.last))
+    if (t.weight != 0 && AlongsideFrames(t.position.z - heroZ, t.velocity.y, along, AutopilotPlans::kHorizon, t.first, t.last))
       ahead_.push_back(t);
   }
-  std::sort(ahead_.begin(), ahead_.end(), [](const Thing& a, const Thing& b) { return a.first < b.first; });
-}
-
-void Autopilot::ScorePlans() {
-  int firstHit[kSlots];
-  float hitWeight[kSlots];
-  for (int p = 0; p < kSlots; ++p) {
-    firstHit[p] = kHorizon + 1;
-    hitWeight[p] = 0;
-  }
-  // The first collision of each plan.
-  for (const Thing& t : ahead_) {
-    if (t.weight <= 0) continue;
-    const int stride = std::max(1, (t.last - t.first) / 8);
-    for (int k = t.first; k <= t.last; k = k == t.last ? t.last + 1 : std::min(t.last, k + stride)) {
-      // Where traffic will be grows less certain the further ahead.
-      const float x = t.XAt(k), reach = t.reach + std::min(0.3f, 0.005f * float(k)), weight = t.weight;
-      const float* path = paths_[k];
-      for (int p = 0; p < kSlots; ++p) {
-        const bool hit = (k < firstHit[p]) & (std::fabs(path[p] - x) < reach);  // no branch: several plans at once
-        firstHit[p] = hit ? k : firstHit[p];
-        hitWeight[p] = hit ? weight : hitWeight[p];
-      }
-    }
-  }
-  int lastFirstHit = 0;
-  for (int p = 0; p < kSlots; ++p) {
-    // No collision leaves the weight at 0, and so the cost.
-    const float hit = hitWeight[p] * 400.f * hitScale_[firstHit[p]];
-    const float lane = lanes_[p % kLaneSlots];
-    costs_[p] = hit + 0.3f * std::fabs(lane - target_) + 0.05f * std::fabs(lane);
-    lastFirstHit = std::max(lastFirstHit, firstHit[p]);
-  }
-  ScorePickups(firstHit, lastFirstHit);
-}
-
-void Autopilot::ScorePickups(const int* firstHit, int lastFirstHit) {
-  float gained[kSlots], miss[kSlots];
-  int last[kSlots];
-  for (const Thing& t : ahead_) {
-    // Only what some plan reaches before its first collision counts.
-    if (t.weight >= 0 || t.first >= lastFirstHit) continue;
-    for (int p = 0; p < kSlots; ++p) {
-      gained[p] = miss[p] = 0;
-      last[p] = std::min(t.last, firstHit[p] - 1);
-    }
-    const int end = std::min(t.last, lastFirstHit - 1);
-    for (int k = t.first; k <= end; ++k) {
-      const float x = t.XAt(k), gain = pickupGain_[k], reach = t.reach;
-      const float* path = paths_[k];
-      for (int p = 0; p < kSlots; ++p) {
-        const float off = std::fabs(path[p] - x);
-        gained[p] = (gained[p] == 0) & (k < firstHit[p]) & (off < reach) ? gain : gained[p];
-        miss[p] = k == last[p] ? off : miss[p];  // how far off it passes in the plan's last frame before a hit
-      }
-    }
-    for (int p = 0; p < kSlots; ++p) {
-      // Out of reach in this lane: still draw toward its line, for those behind it.
-      const float gain = gained[p] > 0 ? gained[p] : 8.f * std::max(0.f, 1.f - miss[p] / 1.5f);
-      costs_[p] = last[p] >= t.first ? costs_[p] + t.weight * gain : costs_[p];
-    }
-  }
+  std::sort(ahead_.begin(), ahead_.end(), [](const RoadThing& a, const RoadThing& b) { return a.first < b.first; });
 }
 
 void Autopilot::Steer(Scene& scene, Component& world) {
@@ -285,17 +182,14 @@ void Autopilot::Steer(Scene& scene, Component& world) {
   }
   if (!BoxHalf(*hero, heroHalf_)) heroHalf_ = {0.5f, 1};
   const float dt = std::max(Time::deltaTime(), 1e-3f), maxStep = response * dt;
-  for (int l = 0; l < kLaneSlots; ++l) lanes_[l] = left + (right - left) * float(std::min(l, kLanes - 1)) / float(kLanes - 1);
+  plans_.SetLanes(left, right);
   Prepare(hp.z);
   int horizon = 0;
-  for (const Thing& t : ahead_) horizon = std::max(horizon, t.last);
-  PlanPaths(hp.x, lookX, maxStep, horizon);
-  ScorePlans();
-  int best = 0;  // the first of the cheapest plans, the spare lanes left out
-  for (int p = 0; p < kSlots; ++p)
-    if (p % kLaneSlots < kLanes && costs_[p] < costs_[best]) best = p;
-  target_ = lanes_[best % kLaneSlots];
-  const bool hold = kDelays[best / kLaneSlots] > 0;
+  for (const RoadThing& t : ahead_) horizon = std::max(horizon, t.last);
+  plans_.Plan(hp.x, lookX, maxStep, horizon);
+  const int best = plans_.Cheapest(ahead_, target_);
+  target_ = plans_.Lane(best);
+  const bool hold = plans_.Holds(best);
 
   const float step = hold ? 0.f : math::Clamp((target_ - lookX) * 0.3f, -maxStep, maxStep);
   float a = math::Clamp(step / (response * dt), -1.f, 1.f);
