@@ -65,6 +65,7 @@ void Autopilot::SceneLoaded(Scene&) {
   const Registry& types = Registry::Get();
   controllerTypes_[0] = types.Find("HeroController");
   controllerTypes_[1] = types.Find("TaxiHeroController");
+  controlled_ = nullptr;
 }
 
 void Autopilot::BeginFrame(Scene& scene) {
@@ -130,8 +131,11 @@ void Autopilot::Add(const GameObject& o, float weight) {
   RoadThing t{&o, p, Vector2(0, -0.3f), Vector2(0.3f, 0.3f), weight, 0, 0, 0};
   // A pickup is taken within a fixed reach: only what is to be avoided needs its box.
   if (weight > 0 && !BoxHalf(o, t.half)) t.half = {0.6f, 0.6f};
-  for (const RoadThing& was : seen_) {
+  // The road's lists keep their order from frame to frame: look on from where the last one was found.
+  for (size_t i = 0, n = seen_.size(), at = seenNext_; i < n; ++i, at = at + 1 < n ? at + 1 : 0) {
+    const RoadThing& was = seen_[at];
     if (was.object != &o) continue;
+    seenNext_ = at + 1 < n ? at + 1 : 0;
     const Vector2 moved(p.x - was.position.x, p.z - was.position.z);
     if (std::fabs(moved.x) < 0.5f && std::fabs(moved.y) < 1.5f) t.velocity = moved;  // not put back on the road
     break;
@@ -159,6 +163,7 @@ void Autopilot::Steer(Scene& scene, Component& world) {
   const bool carsFatal = s == 7 || s == 9;
   std::swap(seen_, things_);
   things_.clear();
+  seenNext_ = 0;
   ForEachObject(items_.Read(&world), [&](GameObject& o) { Add(o, 3); });
   ForEachObject(vehicles_.Read(&world), [&](GameObject& o) { Add(o, carsFatal ? 3.f : 1.5f); });
   ForEachObject(convoys_.Read(&world), [&](GameObject& o) { Add(o, 2); });
@@ -172,8 +177,13 @@ void Autopilot::Steer(Scene& scene, Component& world) {
 
   // The controller adds a smoothed step to its look target every frame: steer that look target.
   float lookX = hp.x, left = -1.6f, right = 1.6f, response = 5;
-  for (const TypeInfo* type : controllerTypes_) {
-    Component* controller = type ? hero->GetComponent(type) : nullptr;
+  if (hero != controlled_.get()) {
+    controlled_ = hero;
+    for (int i = 0; i < int(std::size(controllers_)); ++i)
+      controllers_[i] = controllerTypes_[i] ? hero->GetComponent(controllerTypes_[i]) : nullptr;
+  }
+  for (const Ref<Component>& ref : controllers_) {
+    Component* controller = ref.get();
     if (!controller) continue;
     lookX = lookTarget_.Read(controller).asVec3().x;
     left = float(leftLimit_.Read(controller).asFloat());

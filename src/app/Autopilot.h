@@ -53,12 +53,15 @@ private:
   /// The run's components, looked up once per scene.
   Ref<Component> world_, hud_, chase_, coins_, votes_;
   const TypeInfo* controllerTypes_[2] = {};
+  Ref<GameObject> controlled_;           ///< the hero whose controllers these are
+  Ref<Component> controllers_[2];
   CachedField gameOver_{"GameOver"}, paused_{"Paused"}, started_{"isStarted"}, levelWin_{"GameLevelWin"};
   CachedField hero_{"Hero"}, items_{"ItemsOnRoad"}, vehicles_{"VehiclesOnRoad"}, convoys_{"ConvoysOnRoad"};
   CachedField lifes_{"LifesOnRoad"}, obstacles_{"ObstaclesOnRoad"}, coinsOnRoad_{"CoinsOnRoad"};
   CachedField lookTarget_{"HeroLookTarget"}, leftLimit_{"LeftLimit"}, rightLimit_{"RightLimit"};
   CachedField tiltResponse_{"tiltResponse"};
   std::vector<RoadThing> things_, seen_;  ///< this frame's road and the last one's
+  size_t seenNext_ = 0;                   ///< where in `seen_` to look first
   std::vector<RoadThing> ahead_;          ///< what comes alongside within the horizon, soonest first
   std::vector<Component*> buttons_;
   AutopilotPlans plans_;

@@ -1,6 +1,8 @@
 #include "app/AutopilotPlans.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 
 // The planning loops run once more with the wider vectors of processors that have them; the arithmetic is
@@ -36,11 +38,17 @@ AutopilotPlans::AutopilotPlans() {
 }
 
 void AutopilotPlans::SetLanes(float left, float right) {
+  if (std::bit_cast<uint32_t>(left) == std::bit_cast<uint32_t>(left_) &&
+      std::bit_cast<uint32_t>(right) == std::bit_cast<uint32_t>(right_))
+    return;
+  left_ = left;
+  right_ = right;
   for (int l = 0; l < kLaneSlots; ++l)
     lanes_[l] = left + (right - left) * float(std::min(l, kLanes - 1)) / float(kLanes - 1);
 }
 
 TH_WIDE_VECTORS void AutopilotPlans::Plan(float heroX, float lookX, float maxStep, int horizon) {
+  static_assert(kDelays[0] == 0, "the first plans steer at once");
   const Floats upper = Splat(maxStep), lower = Splat(-maxStep);
   Floats look[kLaneVectors], lane[kLaneVectors], x[kPlanVectors];
   for (int v = 0; v < kLaneVectors; ++v) {
@@ -49,22 +57,25 @@ TH_WIDE_VECTORS void AutopilotPlans::Plan(float heroX, float lookX, float maxSte
   }
   for (int v = 0; v < kPlanVectors; ++v) x[v] = paths_[0][v] = Splat(heroX);
   for (int k = 1; k <= horizon; ++k) {
-    // The command of the autopilot's steering: 30 % of the gap to the lane, at most `maxStep`.
+    Floats* out = paths_[k];
     for (int v = 0; v < kLaneVectors; ++v) {
+      // The command of the autopilot's steering: 30 % of the gap to the lane, at most `maxStep`.
       Floats step = (lane[v] - look[v]) * 0.3f;
       step = lower < step ? step : lower;
       step = step < upper ? step : upper;
       look[v] += step;
       looks_[k][v] = look[v];
+      // The controller closes 30 % of the gap to its look target each frame.
+      x[v] += (look[v] - x[v]) * 0.3f;
+      out[v] = x[v];
     }
-    // After a delay the look target moves as it would have from the start; the controller closes 30 % of
-    // the gap to it each frame.
-    for (int d = 0; d < kDelayCount; ++d) {
+    // After a delay the look target moves as it would have from the start.
+    for (int d = 1; d < kDelayCount; ++d) {
       const Floats* to = looks_[std::max(0, k - kDelays[d])];
       for (int v = 0; v < kLaneVectors; ++v) {
         Floats& at = x[d * kLaneVectors + v];
         at += (to[v] - at) * 0.3f;
-        paths_[k][d * kLaneVectors + v] = at;
+        out[d * kLaneVectors + v] = at;
       }
     }
   }
@@ -109,15 +120,16 @@ TH_WIDE_VECTORS void AutopilotPlans::ScorePickups(const std::vector<RoadThing>& 
       gained[v] = miss[v] = Floats{};
     }
     const Floats reach = Splat(t.reach);
-    for (int k = t.first, end = std::min(t.last, lastFirstHit - 1); k <= end; ++k) {
+    // Backwards, so that the frame left in `taken` is the first it comes within reach in; taken only if that
+    // is before the plan's first collision.
+    for (int k = std::min(t.last, lastFirstHit - 1); k >= t.first; --k) {
       const Floats x = Splat(t.XAt(k)), gain = Splat(pickupGain_[k]);
       const Ints frame = Splat(k);
       for (int v = 0; v < kPlanVectors; ++v) {
         const Floats off = Floats(Ints(paths_[k][v] - x) & 0x7fffffff);
-        // Taken in the first frame it comes within reach, if that is before the plan's first collision.
-        const Ints takes = (frame < taken[v]) & (off < reach) & (frame <= last[v]);
-        taken[v] = takes ? frame : taken[v];
-        gained[v] = takes ? gain : gained[v];
+        const Ints within = off < reach;
+        taken[v] = within ? frame : taken[v];
+        gained[v] = within ? gain : gained[v];
         miss[v] = frame == last[v] ? off : miss[v];  // how far off it passes in the plan's last frame before a hit
       }
     }
@@ -125,29 +137,43 @@ TH_WIDE_VECTORS void AutopilotPlans::ScorePickups(const std::vector<RoadThing>& 
       // Out of reach in this lane: still draw toward its line, for those behind it.
       Floats near = 1.f - miss[v] / 1.5f;
       near = 0.f < near ? near : 0.f;
-      const Floats gain = gained[v] > 0.f ? gained[v] : 8.f * near;
-      Floats cost;
-      for (int i = 0; i < kWidth; ++i) cost[i] = costs_[v * kWidth + i];
-      cost = last[v] >= t.first ? cost + t.weight * gain : cost;
-      for (int i = 0; i < kWidth; ++i) costs_[v * kWidth + i] = cost[i];
+      const Floats gain = taken[v] <= last[v] ? gained[v] : 8.f * near;
+      costs_[v] = last[v] >= t.first ? costs_[v] + t.weight * gain : costs_[v];
     }
   }
+}
+
+TH_WIDE_VECTORS void AutopilotPlans::ScoreCourse(const Ints* firstHit, const Floats* hitWeight, float target) {
+  Floats near[kLaneVectors], central[kLaneVectors];
+  for (int v = 0; v < kLaneVectors; ++v) {
+    Floats lane;
+    for (int i = 0; i < kWidth; ++i) lane[i] = lanes_[v * kWidth + i];
+    near[v] = 0.3f * Floats(Ints(lane - target) & 0x7fffffff);
+    central[v] = 0.05f * Floats(Ints(lane) & 0x7fffffff);
+  }
+  for (int v = 0; v < kPlanVectors; ++v) {
+    // No collision leaves the weight at 0, and so the cost.
+    Floats scale;
+    for (int i = 0; i < kWidth; ++i) scale[i] = hitScale_[firstHit[v][i]];
+    costs_[v] = hitWeight[v] * 400.f * scale + near[v % kLaneVectors] + central[v % kLaneVectors];
+  }
+}
+
+TH_WIDE_VECTORS int AutopilotPlans::CheapestPlan() const {
+  // A spare lane costs as much as the last one, which comes before it: it is never the first of the cheapest.
+  Floats cheapest = costs_[0];
+  for (int v = 1; v < kPlanVectors; ++v) cheapest = costs_[v] < cheapest ? costs_[v] : cheapest;
+  float least = cheapest[0];
+  for (int i = 1; i < kWidth; ++i) least = std::min(least, cheapest[i]);
+  for (int p = 0;; ++p)
+    if (!(costs_[p / kWidth][p % kWidth] > least)) return p;
 }
 
 int AutopilotPlans::Cheapest(const std::vector<RoadThing>& ahead, float target) {
   Ints firstHit[kPlanVectors];
   Floats hitWeight[kPlanVectors];
   ScoreHits(ahead, firstHit, hitWeight);
-  for (int p = 0; p < kLaneSlots * kDelayCount; ++p) {
-    // No collision leaves the weight at 0, and so the cost.
-    const float hit = hitWeight[p / kWidth][p % kWidth] * 400.f * hitScale_[firstHit[p / kWidth][p % kWidth]];
-    const float lane = lanes_[p % kLaneSlots];
-    costs_[p] = hit + 0.3f * std::fabs(lane - target) + 0.05f * std::fabs(lane);
-  }
+  ScoreCourse(firstHit, hitWeight, target);
   ScorePickups(ahead, firstHit);
-  int best = 0;  // the first of the cheapest
-  for (int d = 0; d < kDelayCount; ++d)
-    for (int l = 0; l < kLanes; ++l)
-      if (costs_[d * kLaneSlots + l] < costs_[best]) best = d * kLaneSlots + l;
-  return best;
+  return CheapestPlan();
 }

@@ -2,6 +2,7 @@
 /// The autopilot's plans: for each lane it could steer for (at once or after a short wait) where the car
 /// would be in each of the coming frames, and what each plan costs against what comes alongside it.
 /// Eight plans sit side by side in a vector, so that a frame of all of them is worked out at once.
+#include <cmath>
 #include <iterator>
 #include <vector>
 
@@ -53,6 +54,10 @@ private:
 
   /// Each plan's first collision (the frame, past the horizon for none) and the weight of what it hits.
   void ScoreHits(const std::vector<RoadThing>& ahead, Ints* firstHit, Floats* hitWeight) const;
+  /// Each plan's cost of its first collision and of the lane it keeps.
+  void ScoreCourse(const Ints* firstHit, const Floats* hitWeight, float target);
+  /// The first of the cheapest plans.
+  int CheapestPlan() const;
   /// Takes off each plan's cost what it picks up before its first collision.
   void ScorePickups(const std::vector<RoadThing>& ahead, const Ints* firstHit);
 
@@ -61,7 +66,8 @@ private:
   /// Where the car would be in each of the coming frames under each plan.
   Floats paths_[kHorizon + 1][kPlanVectors] = {};
   float lanes_[kLaneSlots] = {};
-  float costs_[kLaneSlots * kDelayCount] = {};
+  float left_ = NAN, right_ = NAN;  ///< the road the lanes were spread over
+  Floats costs_[kPlanVectors] = {};
   /// By the frame of a first collision, what it adds to a plan's cost for each unit of weight.
   float hitScale_[kHorizon + 2] = {};
   /// By the frame a wanted pickup is taken in, what it takes off the cost for each unit of weight.
