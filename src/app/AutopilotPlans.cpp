@@ -17,11 +17,8 @@ using Floats = float __attribute__((vector_size(32)));
 using Ints = int __attribute__((vector_size(32)));
 
 namespace {
-// Internal helpers, always inlined: how a vector would pass between translation units does not matter.
-#pragma GCC diagnostic ignored "-Wpsabi"
-/// Every element `f`, its bits unchanged (a sum with zero would turn -0 into +0).
-Floats Splat(float f) { return Floats{f, f, f, f, f, f, f, f}; }
-Ints Splat(int i) { return Ints{i, i, i, i, i, i, i, i}; }
+/// Added to a number, a vector of it: -0 + x is x for every x, -0 and +0 included.
+constexpr Floats kZero = {-0.f, -0.f, -0.f, -0.f, -0.f, -0.f, -0.f, -0.f};
 }  // namespace
 
 float RoadThing::XAt(int k) const {
@@ -49,13 +46,13 @@ void AutopilotPlans::SetLanes(float left, float right) {
 
 TH_WIDE_VECTORS void AutopilotPlans::Plan(float heroX, float lookX, float maxStep, int horizon) {
   static_assert(kDelays[0] == 0, "the first plans steer at once");
-  const Floats upper = Splat(maxStep), lower = Splat(-maxStep);
+  const Floats upper = kZero + maxStep, lower = kZero + -maxStep;
   Floats look[kLaneVectors], lane[kLaneVectors], x[kPlanVectors];
   for (int v = 0; v < kLaneVectors; ++v) {
-    look[v] = looks_[0][v] = Splat(lookX);
+    look[v] = looks_[0][v] = kZero + lookX;
     for (int i = 0; i < kWidth; ++i) lane[v][i] = lanes_[v * kWidth + i];
   }
-  for (int v = 0; v < kPlanVectors; ++v) x[v] = paths_[0][v] = Splat(heroX);
+  for (int v = 0; v < kPlanVectors; ++v) x[v] = paths_[0][v] = kZero + heroX;
   for (int k = 1; k <= horizon; ++k) {
     Floats* out = paths_[k];
     for (int v = 0; v < kLaneVectors; ++v) {
@@ -84,7 +81,7 @@ TH_WIDE_VECTORS void AutopilotPlans::Plan(float heroX, float lookX, float maxSte
 TH_WIDE_VECTORS void AutopilotPlans::ScoreHits(const std::vector<RoadThing>& ahead, Ints* firstHit,
                                                Floats* hitWeight) const {
   for (int v = 0; v < kPlanVectors; ++v) {
-    firstHit[v] = Splat(kHorizon + 1);
+    firstHit[v] = Ints{} + (kHorizon + 1);
     hitWeight[v] = Floats{};
   }
   for (const RoadThing& t : ahead) {
@@ -92,8 +89,8 @@ TH_WIDE_VECTORS void AutopilotPlans::ScoreHits(const std::vector<RoadThing>& ahe
     const int stride = std::max(1, (t.last - t.first) / 8);
     for (int k = t.first; k <= t.last; k = k == t.last ? t.last + 1 : std::min(t.last, k + stride)) {
       // Where traffic will be grows less certain the further ahead.
-      const Floats x = Splat(t.XAt(k)), reach = Splat(t.reach + std::min(0.3f, 0.005f * float(k)));
-      const Ints frame = Splat(k);
+      const Floats x = kZero + t.XAt(k), reach = kZero + (t.reach + std::min(0.3f, 0.005f * float(k)));
+      const Ints frame = Ints{} + k;
       for (int v = 0; v < kPlanVectors; ++v) {
         const Floats off = Floats(Ints(paths_[k][v] - x) & 0x7fffffff);
         const Ints hit = (frame < firstHit[v]) & (off < reach);
@@ -114,17 +111,17 @@ TH_WIDE_VECTORS void AutopilotPlans::ScorePickups(const std::vector<RoadThing>& 
     // Only what some plan reaches before its first collision counts.
     if (t.weight >= 0 || t.first >= lastFirstHit) continue;
     for (int v = 0; v < kPlanVectors; ++v) {
-      taken[v] = Splat(kHorizon + 1);
+      taken[v] = Ints{} + (kHorizon + 1);
       last[v] = firstHit[v] - 1;
       last[v] = last[v] < t.last ? last[v] : t.last;
       gained[v] = miss[v] = Floats{};
     }
-    const Floats reach = Splat(t.reach);
+    const Floats reach = kZero + t.reach;
     // Backwards, so that the frame left in `taken` is the first it comes within reach in; taken only if that
     // is before the plan's first collision.
     for (int k = std::min(t.last, lastFirstHit - 1); k >= t.first; --k) {
-      const Floats x = Splat(t.XAt(k)), gain = Splat(pickupGain_[k]);
-      const Ints frame = Splat(k);
+      const Floats x = kZero + t.XAt(k), gain = kZero + pickupGain_[k];
+      const Ints frame = Ints{} + k;
       for (int v = 0; v < kPlanVectors; ++v) {
         const Floats off = Floats(Ints(paths_[k][v] - x) & 0x7fffffff);
         const Ints within = off < reach;
