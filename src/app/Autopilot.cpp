@@ -92,15 +92,41 @@ void Autopilot::BeginFrame(Scene& scene) {
 
 namespace {
 
-/// Half width (x) and half length (z) on the road of an object's box, turned as the object is.
-bool BoxHalf(const GameObject& o, Vector2& half) {
+/// x and z of `v` turned by `q`: the arithmetic of the full rotation, without the height nobody reads.
+Vector2 RotatedXZ(const Quaternion& q, const Vector3& v) {
+  const Vector3 uv(q.y * v.z - v.y * q.z, q.z * v.x - v.z * q.x, q.x * v.y - v.x * q.y);
+  const float uuvX = q.y * uv.z - uv.y * q.z, uuvZ = q.x * uv.y - uv.x * q.y;
+  return {v.x + ((uv.x * q.w) + uuvX) * 2.f, v.z + ((uv.z * q.w) + uuvZ) * 2.f};
+}
+
+/// The half size of an object's box (`s`) and how it is turned (`r`); false when it has no box.
+bool BoxOf(const GameObject& o, Vector3& s, Quaternion& r) {
   const BoxCollider* box = o.GetComponent<BoxCollider>();
   if (!box) return false;
   const Transform& t = o.transform();
-  const Vector3 s = glm::abs(box->size * t.lossyScale()) * 0.5f;
-  const Quaternion r = t.rotation();
-  const Vector3 ax = r * Vector3(s.x, 0, 0), ay = r * Vector3(0, s.y, 0), az = r * Vector3(0, 0, s.z);
-  half = {std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x), std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
+  s = glm::abs(box->size * t.lossyScale()) * 0.5f;
+  r = t.rotation();
+  return true;
+}
+
+/// Half width (x) and half length (z) on the road of a box of half size `s` turned by `r`.
+Vector2 HalfOnRoad(const Vector3& s, const Quaternion& r) {
+  const Vector2 ax = RotatedXZ(r, {s.x, 0, 0}), ay = RotatedXZ(r, {0, s.y, 0}), az = RotatedXZ(r, {0, 0, s.z});
+  return {std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x), std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y)};
+}
+
+/// No more than the half length on the road of a box of half size `s` turned by `r`, without turning it:
+/// turning keeps lengths (up to rounding) when `r` is a unit, and grows them at most 1 + 3|r|² otherwise.
+float HalfLengthBound(const Vector3& s, const Quaternion& r) {
+  const float norm = glm::dot(r, r), grow = std::fabs(norm - 1) < 1e-3f ? 1.01f : 1 + 3 * norm;
+  return (s.x + s.y + s.z) * grow + 1e-3f;
+}
+
+bool BoxHalf(const GameObject& o, Vector2& half) {
+  Vector3 s;
+  Quaternion r;
+  if (!BoxOf(o, s, r)) return false;
+  half = HalfOnRoad(s, r);
   return true;
 }
 
@@ -129,8 +155,6 @@ void Autopilot::Add(const GameObject& o, float weight) {
   const Vector3 p = o.transform().position();
   if (p.x > 5 || p.x < -5) return;  // parked beside the road
   RoadThing t{&o, p, Vector2(0, -0.3f), Vector2(0.3f, 0.3f), weight, 0, 0, 0};
-  // A pickup is taken within a fixed reach: only what is to be avoided needs its box.
-  if (weight > 0 && !BoxHalf(o, t.half)) t.half = {0.6f, 0.6f};
   // The road's lists keep their order from frame to frame: look on from where the last one was found.
   for (size_t i = 0, n = seen_.size(), at = seenNext_; i < n; ++i, at = at + 1 < n ? at + 1 : 0) {
     const RoadThing& was = seen_[at];
@@ -145,12 +169,28 @@ void Autopilot::Add(const GameObject& o, float weight) {
 
 void Autopilot::Prepare(float heroZ) {
   ahead_.clear();
+  constexpr int kHorizon = AutopilotPlans::kHorizon;
   for (RoadThing t : things_) {
-    const bool pickup = t.weight < 0;
-    const float along = pickup ? 1.3f : t.half.y + heroHalf_.y + 0.2f;
-    t.reach = pickup ? 0.42f : t.half.x + heroHalf_.x + 0.12f;
-    if (t.weight != 0 && AlongsideFrames(t.position.z - heroZ, t.velocity.y, along, AutopilotPlans::kHorizon, t.first, t.last))
-      ahead_.push_back(t);
+    if (t.weight == 0) continue;
+    const float dz = t.position.z - heroZ;
+    if (t.weight < 0) {
+      // A pickup is taken within a fixed reach: only what is to be avoided needs its box.
+      t.reach = 0.42f;
+      if (AlongsideFrames(dz, t.velocity.y, 1.3f, kHorizon, t.first, t.last)) ahead_.push_back(t);
+      continue;
+    }
+    Vector3 s;
+    Quaternion r;
+    if (BoxOf(*t.object, s, r)) {
+      // Turning the box is the dear part: first make sure that even its longest turn could come alongside.
+      if (!AlongsideFrames(dz, t.velocity.y, HalfLengthBound(s, r) + heroHalf_.y + 0.2f, kHorizon, t.first, t.last))
+        continue;
+      t.half = HalfOnRoad(s, r);
+    } else {
+      t.half = {0.6f, 0.6f};
+    }
+    t.reach = t.half.x + heroHalf_.x + 0.12f;
+    if (AlongsideFrames(dz, t.velocity.y, t.half.y + heroHalf_.y + 0.2f, kHorizon, t.first, t.last)) ahead_.push_back(t);
   }
   std::sort(ahead_.begin(), ahead_.end(), [](const RoadThing& a, const RoadThing& b) { return a.first < b.first; });
 }
