@@ -51,6 +51,7 @@ Value Autopilot::CachedField::Read(Component* c) {
 
 void Autopilot::SceneLoaded(Scene&) {
   cooldown_ = 45;
+  framesToPlan_ = 0;
   // Room for a crowded road, so that driving allocates nothing.
   things_.reserve(96);
   seen_.reserve(96);
@@ -230,18 +231,23 @@ void Autopilot::Steer(Scene& scene, Component& world) {
     right = float(rightLimit_.Read(controller).asFloat());
     response = float(tiltResponse_.Read(controller).asFloat());
   }
-  if (!BoxHalf(*hero, heroHalf_)) heroHalf_ = {0.5f, 1};
   const float dt = std::max(Time::deltaTime(), 1e-3f), maxStep = response * dt;
-  plans_.SetLanes(left, right);
-  Prepare(hp.z);
-  int horizon = 0;
-  for (const RoadThing& t : ahead_) horizon = std::max(horizon, t.last);
-  plans_.Plan(hp.x, lookX, maxStep, horizon);
-  const int best = plans_.Cheapest(ahead_, target_);
-  target_ = plans_.Lane(best);
-  const bool hold = plans_.Holds(best);
+  // The road is read every frame, for how things move; a plan lasts a few frames: it is worked out for
+  // many more, and the car reacts a frame later at most.
+  if (framesToPlan_-- == 0) {
+    framesToPlan_ = kFramesPerPlan - 1;
+    if (!BoxHalf(*hero, heroHalf_)) heroHalf_ = {0.5f, 1};
+    plans_.SetLanes(left, right);
+    Prepare(hp.z);
+    int horizon = 0;
+    for (const RoadThing& t : ahead_) horizon = std::max(horizon, t.last);
+    plans_.Plan(hp.x, lookX, maxStep, horizon);
+    const int best = plans_.Cheapest(ahead_, target_);
+    target_ = plans_.Lane(best);
+    hold_ = plans_.Holds(best);
+  }
 
-  const float step = hold ? 0.f : math::Clamp((target_ - lookX) * 0.3f, -maxStep, maxStep);
+  const float step = hold_ ? 0.f : math::Clamp((target_ - lookX) * 0.3f, -maxStep, maxStep);
   float a = math::Clamp(step / (response * dt), -1.f, 1.f);
   if (std::fabs(a) < 0.01f) a = 0;
   Input::state().acceleration = {a, -std::sqrt(std::max(0.f, 1.f - a * a)), 0};

@@ -3,7 +3,8 @@
 /// through the same tilt input as the player, and works the menus and end panels by tapping their buttons.
 /// It looks ahead: for each lane it could steer for (at once or after a short wait) it follows the car's path
 /// and what is on the road, each going on as it moved in the last frame, and takes the plan whose first
-/// collision is furthest off and that passes the most wanted pickups before it.
+/// collision is furthest off and that passes the most wanted pickups before it, and keeps to it for a
+/// couple of frames.
 /// It knows the game only through the reflection table, so it reads the run as the console does.
 #include <iterator>
 #include <vector>
@@ -66,7 +67,10 @@ private:
   std::vector<Component*> buttons_;
   AutopilotPlans plans_;
   Vector2 heroHalf_{0.5f, 1};
-  float target_ = 0;
+  static constexpr int kFramesPerPlan = 2;  ///< frames the autopilot keeps to a plan
+  float target_ = 0;                         ///< the lane of the plan it keeps to
+  bool hold_ = false;                        ///< the plan holds the present course a while first
+  int framesToPlan_ = 0;
   int cooldown_ = 0;
   int lastScene_ = -1;
 };
