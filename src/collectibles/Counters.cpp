@@ -13,7 +13,24 @@ void CoinGUI::Start() {
   GameOverBy1 = Prefs::Get(keys::GameOverBy, "null");
 }
 
-void CoinGUI::Incriment() { SendMessage(mana_bar, "IncrementBar", Value(1)); }
+namespace {
+/// What a message to the bar object does, as a typed call: every live bar script on it, while the object is
+/// active (the meters are told every frame, where looking the operation up by name would cost more than it).
+template <class Call>
+void TellBars(GameObject* bar, Call&& call) {
+  if (!bar || !bar->alive() || !bar->activeInHierarchy()) return;
+  const TypeInfo* type = CachedTypeOf<CoinMeterBarScript>();
+  const auto& comps = bar->components();
+  // Index loop: a receiver may add components to the object.
+  for (size_t i = 0; i < comps.size() && bar->alive(); ++i)
+    if (comps[i]->alive() && comps[i]->type()->IsA(type)) call(*static_cast<CoinMeterBarScript*>(comps[i].get()));
+}
+void IncrementBars(GameObject* bar, int value) {
+  TellBars(bar, [value](CoinMeterBarScript& s) { s.IncrementBar(value); });
+}
+}  // namespace
+
+void CoinGUI::Incriment() { IncrementBars(mana_bar, 1); }
 
 void CoinGUI::Reflect(TypeBuilder<CoinGUI>& b) {
   b.field("mana_bar", &CoinGUI::mana_bar)
@@ -24,13 +41,12 @@ void CoinGUI::Reflect(TypeBuilder<CoinGUI>& b) {
 
 void VoteGUI::Incriment() {
   const int scene = Scenes::activeIndex();
-  if (scene == scene::kAmbulanceMode) SendMessage(mana_bar, "DecrementBar", Value(1));
-  else if (scene == scene::kPoliticianMode) SendMessage(mana_bar, "IncrementBar", Value(3));
-  else SendMessage(mana_bar, "IncrementBar", Value(1));
+  if (scene == scene::kAmbulanceMode) TellBars(mana_bar, [](CoinMeterBarScript& s) { s.DecrementBar(1); });
+  else IncrementBars(mana_bar, scene == scene::kPoliticianMode ? 3 : 1);
 }
 
 void VoteGUI::AddFuel() {
-  if (Scenes::activeIndex() == scene::kAmbulanceMode) SendMessage(mana_bar, "IncrementBar", Value(35));
+  if (Scenes::activeIndex() == scene::kAmbulanceMode) IncrementBars(mana_bar, 35);
 }
 
 void VoteGUI::Reflect(TypeBuilder<VoteGUI>& b) {

@@ -1,6 +1,7 @@
 #pragma once
 /// What makes a pickup visible: the icon that slides to the meter, the 3D object that flies to the point
 /// under the meter, spinning collectibles, and variants a scene may hold.
+#include <limits>
 #include <string>
 
 #include "platform/Describe.h"
@@ -70,6 +71,11 @@ public:
   float speed = 100;
   void Update() override;
   static void Reflect(TypeBuilder<CoinRotation>& t);
+
+private:
+  // The turn of one step, worked out again only when the step's angle changes (it seldom does).
+  float turnDegrees_ = std::numeric_limits<float>::quiet_NaN();
+  Quaternion turn_{1, 0, 0, 0};
 };
 
 class LifeRotation : public Component {

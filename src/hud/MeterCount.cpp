@@ -1,15 +1,19 @@
 #include "hud/MeterCount.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 #include "platform/GameObject.h"
 #include "platform/Ui.h"
 
-void MeterCount::Format(float count, float goal, std::string& out) {
+void MeterCount::Format(long count, long goal, std::string& out) {
+  // "count / goal", written straight into the text's own buffer (the meters change every frame).
   char line[48];
-  std::snprintf(line, sizeof line, "%ld / %ld", std::lround(count), std::lround(goal));
-  out.assign(line);
+  char* at = std::to_chars(line, line + 20, count).ptr;
+  at = std::copy_n(" / ", 3, at);
+  at = std::to_chars(at, line + sizeof line, goal).ptr;
+  out.assign(line, at);
 }
 
 void MeterCount::Start() {
@@ -21,11 +25,13 @@ void MeterCount::Update() {
   Text* t = label.get();
   if (!s || !t) return;
   FollowTheMeter(*s);
-  // Only a change rewrites the text, so a steady meter costs nothing.
-  if (s->value() == shownValue_ && s->maxValue() == shownGoal_) return;
-  shownValue_ = s->value();
-  shownGoal_ = s->maxValue();
-  Format(shownValue_, shownGoal_, t->text);
+  // Only a change of the whole numbers shown rewrites the text, so a steady meter costs nothing.
+  const long count = std::lround(s->value()), goal = std::lround(s->maxValue());
+  if (count == shownCount_ && goal == shownGoal_ && written_) return;
+  shownCount_ = count;
+  shownGoal_ = goal;
+  written_ = true;
+  Format(count, goal, t->text);
 }
 
 void MeterCount::FollowTheMeter(const Slider& s) {

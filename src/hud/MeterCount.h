@@ -18,11 +18,12 @@ public:
   void Start() override;
   void Update() override;
   static void Reflect(TypeBuilder<MeterCount>& t);
-  /// "count / goal" in whole numbers.
-  static void Format(float count, float goal, std::string& out);
+  /// "count / goal".
+  static void Format(long count, long goal, std::string& out);
 
 private:
   void FollowTheMeter(const Slider& s);
-  float shownValue_ = -1, shownGoal_ = -1;
+  long shownCount_ = 0, shownGoal_ = 0;
+  bool written_ = false;
   int shown_ = -1;  // 1 while the meter shows, 0 while hidden, -1 before the first frame
 };

@@ -14,7 +14,7 @@ public:
   bool enabled = true;
 
   GameObject& gameObject() const { return *gameObject_; }
-  Transform& transform() const;
+  Transform& transform() const;  // inline, in GameObject.h
   const TypeInfo* type() const { return type_; }
   /// Enabled and on an object that is active in the hierarchy.
   bool isActiveAndEnabled() const;

@@ -12,7 +12,10 @@ GameObject::~GameObject() {
 }
 
 void GameObject::SetActive(bool active) {
-  if (active != active_) Physics::StructureChanged();
+  if (active != active_) {
+    Physics::StructureChanged();
+    NoteTreeChange();
+  }
   active_ = active;
   RefreshActiveInHierarchy();
 }
@@ -65,11 +68,10 @@ Component* GameObject::AddComponent(const TypeInfo* type) {
   components_.emplace_back(c);
   if (scene_) scene_->ticks().Add(*c);
   Physics::StructureChanged();  // a new listener, body or collider
+  NoteTreeChange();
   if (scene_ && scene_->waking() && alive() && activeInHierarchy_) c->RunAwake();
   return c;
 }
-
-Transform& Component::transform() const { return gameObject_->transform(); }
 
 bool Component::isActiveAndEnabled() const { return enabled && gameObject_ && gameObject_->activeInHierarchy(); }
 
@@ -94,6 +96,13 @@ GameObject* FindWithTag(std::string_view tag) {
   return nullptr;
 }
 
+namespace {
+uint64_t treeChanges = 0;
+}  // namespace
+
+uint64_t TreeChanges() { return treeChanges; }
+void NoteTreeChange() { ++treeChanges; }
+
 GameObject* MainCamera() {
   for (const auto& o : Scenes::Active().objects())
     if (o->alive() && o->name == "MainCamera") return o.get();
@@ -102,6 +111,7 @@ GameObject* MainCamera() {
 
 static void KillTree(GameObject* o) {
   o->destroyPending = true;
+  if (Scene* s = o->scene()) s->NoteDestroyed();
   for (Transform* c : o->transform().children()) KillTree(&c->gameObject());
   for (auto& c : o->components()) c->Kill();
   o->Kill();
@@ -111,4 +121,5 @@ void Destroy(GameObject* object) {
   if (!object || !object->alive()) return;
   KillTree(object);
   Physics::StructureChanged();
+  NoteTreeChange();
 }

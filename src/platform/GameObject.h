@@ -92,8 +92,16 @@ private:
   bool activeInHierarchy_ = true;
 };
 
+inline Transform& Component::transform() const { return gameObject().transform(); }
+
 template <class T>
 T* Component::GetComponent() const { return gameObject().GetComponent<T>(); }
+
+/// Counts the changes of the object tree's shape: objects destroyed, re-parented, switched on or off, given a
+/// component. A walk of the tree may keep what it found while the count stays the same.
+uint64_t TreeChanges();
+/// Engine bookkeeping: the tree's shape has just changed.
+void NoteTreeChange();
 
 /// Looks up the loaded scene: the first active object of that name, or a '/'-separated path from a root.
 GameObject* FindObject(std::string_view nameOrPath);

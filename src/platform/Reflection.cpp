@@ -15,12 +15,6 @@ const OpInfo* TypeInfo::FindOp(std::string_view n) const {
   return it == opIndex.end() ? nullptr : it->second;
 }
 
-bool TypeInfo::IsA(const TypeInfo* other) const {
-  for (const TypeInfo* t = this; t; t = t->base)
-    if (t == other) return true;
-  return false;
-}
-
 void RegisteredBeforeBase(const std::string& cls, const char* base) {
   std::fprintf(stderr, "Reflection: class %s is registered before its base (%s); register the base first\n",
                cls.c_str(), base);

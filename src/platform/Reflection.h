@@ -78,8 +78,12 @@ struct TypeInfo {
   /// Field or operation by name, searching base classes too; null when there is none.
   const FieldInfo* FindField(std::string_view n) const;
   const OpInfo* FindOp(std::string_view n) const;
-  /// This class or one derived from `other`.
-  bool IsA(const TypeInfo* other) const;
+  /// This class or one derived from `other` (inline: every component lookup asks it).
+  bool IsA(const TypeInfo* other) const {
+    for (const TypeInfo* t = this; t; t = t->base)
+      if (t == other) return true;
+    return false;
+  }
 
   // Lookup tables over the whole class chain, built by Registry::Finalize().
   std::unordered_map<std::string, const FieldInfo*, TransparentHash, std::equal_to<>> fieldIndex;

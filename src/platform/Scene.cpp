@@ -16,6 +16,8 @@ GameObject* Scene::Create(std::string n) {
 
 size_t Scene::Sweep() {
   // Children before parents would be the natural order; the transform unlinks itself either way.
+  if (!sweepDue_) return 0;
+  sweepDue_ = false;
   const size_t before = objects_.size();
   ticks_.DropDead();
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->destroyPending; });

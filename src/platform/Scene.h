@@ -52,6 +52,9 @@ public:
   void MarkBuilt() { runtimeCreated_ = 0; }
   /// Frees destroyed objects; returns how many went.
   size_t Sweep();
+  /// Engine bookkeeping: an object of the scene was destroyed, so the next sweep has work (a frame with none
+  /// leaves the lists alone).
+  void NoteDestroyed() { sweepDue_ = true; }
   /// The components the frame calls, in tick order (engine bookkeeping).
   TickLists& ticks() { return ticks_; }
   /// Every component of a registered class (or one derived from it), in tick order, dead ones included
@@ -67,6 +70,7 @@ private:
   std::vector<std::unique_ptr<GameObject>> objects_;
   TickLists ticks_;
   uint64_t nextSerial_ = 1;
+  bool sweepDue_ = false;
   size_t runtimeCreated_ = 0;
   bool waking_ = false;
   int holds_ = 0;

@@ -6,6 +6,7 @@
 #include "platform/Physics.h"
 
 Transform::~Transform() {
+  NoteTreeChange();
   if (parent_) std::erase(parent_->children_, this);
   for (Transform* c : children_) {
     c->parent_ = nullptr;
@@ -87,6 +88,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
   Physics::StructureChanged();  // colliders may change body, objects may change activation
+  NoteTreeChange();
   if (parent_) parent_->children_.push_back(this);
   if (worldPositionStays) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(wp) : wp;

@@ -2,7 +2,6 @@
 
 #include "platform/GameObject.h"
 #include "platform/Log.h"
-#include "platform/Messages.h"
 #include "platform/Screen.h"
 
 // ---- Bound calls
@@ -39,9 +38,9 @@ bool InvokeOn(const UiCall& call, Component* c, std::string_view opName, const V
   if (!c || !c->alive()) return false;
   const OpInfo* op = c->type()->FindOp(opName);
   if (!op || op->args.size() > 1) return false;
-  const InstanceRef self{static_cast<void*>(c), c->type(), c->handle()};
-  if (op->args.empty()) return Invoke(self, opName);
-  return Invoke(self, opName, ArgumentFor(call, *op, eventValue, &c->gameObject()));
+  // The operation found here is called straight away (a live component, at most one argument).
+  const Value arg = op->args.empty() ? Value() : ArgumentFor(call, *op, eventValue, &c->gameObject());
+  return op->invoke(static_cast<void*>(c), &arg, op->args.size());
 }
 }  // namespace
 
@@ -87,11 +86,13 @@ void RectTransform::Reflect(TypeBuilder<RectTransform>& t) {
 
 const RectTransform* RectTransform::ParentRect() const {
   const Transform* parent = transform().parent();
-  if (parent != parentSeen_ || !parentRect_) {
+  const RectTransform* seen = parentRect_.get();
+  if (parent != parentSeen_ || !seen) {
     parentSeen_ = parent;
     parentRect_ = parent ? parent->gameObject().GetComponent<RectTransform>() : nullptr;
+    seen = parentRect_.get();
   }
-  return parentRect_.get();
+  return seen;
 }
 
 Vector2 RectTransform::ParentSizeAndOrigin(Vector2& origin, const Vector2* parentSize) const {
@@ -106,7 +107,7 @@ Vector2 RectTransform::ParentSizeAndOrigin(Vector2& origin, const Vector2* paren
 Vector2 RectTransform::AnchorPoint(const Vector2* parentSize) const {
   Vector2 origin;
   const Vector2 ps = ParentSizeAndOrigin(origin, parentSize);
-  return origin + ps * (anchorMin + (anchorMax - anchorMin) * pivot);
+  return AnchorIn(origin, ps);
 }
 
 Vector2 RectTransform::size() const { return SizeWithin(nullptr); }
@@ -114,7 +115,7 @@ Vector2 RectTransform::size() const { return SizeWithin(nullptr); }
 Vector2 RectTransform::SizeWithin(const Vector2* parentSize) const {
   Vector2 origin;
   const Vector2 ps = ParentSizeAndOrigin(origin, parentSize);
-  return ps * (anchorMax - anchorMin) + sizeDelta;
+  return SizeIn(ps);
 }
 
 Rect RectTransform::rect() const {
@@ -155,18 +156,25 @@ void RectTransform::Awake() {
   synced_ = true;
 }
 
-void RectTransform::LayoutWithin(const Vector2* parentSize) {
+Vector2 RectTransform::LayoutWithin(const Vector2* parentSize) {
+  // The parent is looked up once for the place and the size alike.
+  const RectTransform* p = ParentRect();
+  const Vector2 ps = p ? (parentSize ? *parentSize : p->size()) : Vector2(0);
   // A root canvas places itself over the screen; a canvas inside another is an element of it.
-  const bool underRect = ParentRect() != nullptr;
-  if (!underRect && gameObject().GetComponent<Canvas>()) return;
-  SyncFromTransform();
+  if (!p && gameObject().GetComponent<Canvas>()) return SizeIn(ps);
+  return Place(p, ps);
+}
+
+Vector2 RectTransform::Place(const RectTransform* p, Vector2 ps) {
   Transform& tf = transform();
   const Vector3 lp = tf.localPosition();
-  const Vector2 at = AnchorPoint(parentSize) + anchoredPosition_;
+  if (synced_ && (lp.x != lastLocal_.x || lp.y != lastLocal_.y)) SyncFromTransform();  // moved since
+  const Vector2 at = AnchorIn(p ? -p->pivot * ps : Vector2(0), ps) + anchoredPosition_;
   if (lp.x != at.x || lp.y != at.y) tf.setLocalPosition(Vector3(at, lp.z));
   const Vector3 now = tf.localPosition();
   lastLocal_ = Vector2(now.x, now.y);
   synced_ = true;
+  return SizeIn(ps);
 }
 
 void RectTransform::GetWorldCorners(Vector3 out[4]) const {
@@ -249,8 +257,7 @@ void LayoutTree(GameObject& go, const Vector2* parentSize) {
   Vector2 size;
   const Vector2* own = nullptr;
   if (RectTransform* rt = go.GetComponent<RectTransform>()) {
-    rt->LayoutWithin(parentSize);
-    size = rt->SizeWithin(parentSize);
+    size = rt->LayoutWithin(parentSize);
     own = &size;
   }
   const auto& kids = go.transform().children();

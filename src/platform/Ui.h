@@ -69,10 +69,13 @@ public:
   /// Screen point (pixels from the top-left corner) inside the element as drawn; never for a
   /// zero-scaled element.
   bool ContainsScreenPoint(Vector2 screenPoint) const;
-  /// Writes the transform from the anchored position (the UI system runs it before drawing, parents first).
-  /// `parentSize` is the parent element's size when the caller has it at hand: a walk down the tree then
-  /// does not work out every ancestor's size again for each element.
-  void LayoutWithin(const Vector2* parentSize);
+  /// Writes the transform from the anchored position (the UI system runs it before drawing, parents first)
+  /// and returns the element's size, which its children are laid out within. `parentSize` is the parent
+  /// element's size when the caller has it at hand: a walk down the tree then does not work out every
+  /// ancestor's size again for each element.
+  Vector2 LayoutWithin(const Vector2* parentSize);
+  /// The same under the parent's rectangle and size, when the caller knows them (the UI system's walk does).
+  Vector2 LayoutUnder(const RectTransform& parent, Vector2 parentSize) { return Place(&parent, parentSize); }
   void Layout() { LayoutWithin(nullptr); }
   /// size(), from the parent element's size when given.
   Vector2 SizeWithin(const Vector2* parentSize) const;
@@ -85,6 +88,12 @@ private:
   const RectTransform* ParentRect() const;
   Vector2 ParentSizeAndOrigin(Vector2& origin, const Vector2* parentSize = nullptr) const;
   Vector2 AnchorPoint(const Vector2* parentSize = nullptr) const;
+  /// The anchor reference point and the size, from the parent's origin (its pivot's offset) and size.
+  Vector2 AnchorIn(Vector2 parentOrigin, Vector2 parentSize) const {
+    return parentOrigin + parentSize * (anchorMin + (anchorMax - anchorMin) * pivot);
+  }
+  Vector2 SizeIn(Vector2 parentSize) const { return parentSize * (anchorMax - anchorMin) + sizeDelta; }
+  Vector2 Place(const RectTransform* parent, Vector2 parentSize);
   void SyncFromTransform() const;
   mutable const Transform* parentSeen_ = nullptr;
   mutable Ref<RectTransform> parentRect_;

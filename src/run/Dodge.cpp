@@ -29,10 +29,9 @@ void Dodge::Update() {
   ray1 = {pos.x - 0.5f, pos.y, pos.z + 0.1f};
   ray2 = {pos.x + 0.5f, pos.y, pos.z + 0.1f};
 
+  // Both rays must meet something: the second is cast only when the first did.
   RaycastHit h1, h2;
-  const bool hit1 = LookAhead(ray1, h1);
-  const bool hit2 = LookAhead(ray2, h2);
-  if (!hit1 || !hit2) return;
+  if (!LookAhead(ray1, h1) || !LookAhead(ray2, h2)) return;
   GameObject* ahead = h1.distance <= h2.distance ? h1.gameObject : h2.gameObject;
   nearHit = ahead;
   if (!ahead || !LookTarget) return;

@@ -44,6 +44,7 @@ void World::Start() {
   if (Rigidbody* rb = Body(PoliceChaseObject)) rb->setVelocity(Vector3(0));
 
   GameObject* cam = MainCamera();
+  camera_ = cam;
   HUDScript = cam ? cam->GetComponent<HUD>() : nullptr;
   MeterScript = cam ? cam->GetComponent<CoinGUI>() : nullptr;
   if (sceneIndex_ == scene::kPoliticianMode || sceneIndex_ == scene::kAmbulanceMode)
@@ -352,7 +353,10 @@ void World::ChangeCarSound() {
   }
   audioPitch = math::Clamp(audioPitch + pitchIncrement, 1.f, audioPitchMax);
   if (sceneIndex_ == scene::kAutoMode) return;
-  if (AudioSource* engine = Sound(MainCamera())) {
+  // The camera carries the engine sound; it is looked up again only when it is gone (a scan of the scene
+  // every frame would cost more than the rest of the sound model).
+  if (!camera_ || !camera_->alive()) camera_ = MainCamera();
+  if (AudioSource* engine = Sound(camera_.get())) {
     engine->volume = math::Lerp(engine->volume, 0.1f, 0.004f);
     engine->pitch = math::Lerp(engine->pitch, 0.4f + 0.04f * float(pitchCount), 0.04f);
   }

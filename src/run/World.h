@@ -159,6 +159,7 @@ public:
 
 private:
   int sceneIndex_ = -1;
+  Ref<GameObject> camera_;
   Ref<DayNightCycle> dayNight_;
   std::vector<Handle> spikeHomes_;  // which pool an obstacle of an unexpected name goes back to
   /// Live bodies on the road held still by a pause, with the velocities they drive on with afterwards.

@@ -38,6 +38,28 @@ TEST_F(MeterCountTest, CountFollowsItsMeter) {
   }
 }
 
+// The count is written again whenever a whole number it shows changes, and only then.
+TEST_F(MeterCountTest, TextFollowsTheWholeNumbersOfValueAndGoal) {
+  ASSERT_TRUE(engine->LoadNow(9)) << engine->lastError();
+  Frames(2);
+  Slider* meter = FindObject("FuelMeter")->GetComponent<Slider>();
+  Text* text = FindObject("FuelMeterCount")->GetComponent<Text>();
+  struct Step {
+    float value, goal;
+    const char* shown;
+  };
+  const Step steps[] = {
+      {420.2f, 1000, "420 / 1000"}, {420.4f, 1000, "420 / 1000"}, {419.6f, 1000, "420 / 1000"},
+      {419.4f, 1000, "419 / 1000"}, {419.4f, 2000, "419 / 2000"}, {0, 2000, "0 / 2000"},
+  };
+  for (const Step& s : steps) {
+    meter->setMaxValue(s.goal);
+    meter->SetValueWithoutNotify(s.value);
+    Frames(1);
+    EXPECT_EQ(text->text, s.shown) << s.value << " of " << s.goal;
+  }
+}
+
 TEST(MultiplierLineTest, SaysHowCrashesScaledTheScore) {
   const std::tuple<int, int, const char*> cases[] = {
       {800, 0, "800 x 1.5 for no crashes"}, {1000, 1, "1000 x 0.6 for 1 crash"}, {1000, 4, "1000 x 0.1 for 4 crashes"},

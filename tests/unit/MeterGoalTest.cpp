@@ -107,3 +107,40 @@ TEST_F(MeterGoalTest, AMeterOfTheWrongNameOrSceneSendsNothing) {
   EXPECT_EQ(slider->value(), 100);
   EXPECT_TRUE(recorder->got.empty());
 }
+
+// The counters tell every bar script on the bar's object, while that object is active.
+TEST_F(MeterGoalTest, CountersTellEveryBarScriptOfAnActiveBar) {
+  CoinMeterBarScript* bar = Meter(9, "FuelMeter", 1000, 500);
+  GameObject* hud = scene().Create("Counters");
+  auto* coins = hud->AddComponent<CoinGUI>();
+  auto* votes = hud->AddComponent<VoteGUI>();
+  coins->mana_bar = votes->mana_bar = &bar->gameObject();
+  struct Step {
+    const char* what;
+    void (*act)(CoinGUI&, VoteGUI&, GameObject& bar);
+    float value;
+  };
+  const Step steps[] = {
+      {"a vote in the ambulance scene drains the tank", [](CoinGUI&, VoteGUI& v, GameObject&) { v.Incriment(); }, 499},
+      {"a fuel can", [](CoinGUI&, VoteGUI& v, GameObject&) { v.AddFuel(); }, 534},
+      {"a coin", [](CoinGUI& c, VoteGUI&, GameObject&) { c.Incriment(); }, 535},
+      {"a second bar script answers too",
+       [](CoinGUI& c, VoteGUI&, GameObject& b) {
+         b.AddComponent<CoinMeterBarScript>();
+         c.Incriment();
+       },
+       537},
+      {"an inactive bar hears nothing",
+       [](CoinGUI& c, VoteGUI& v, GameObject& b) {
+         b.SetActive(false);
+         c.Incriment();
+         v.AddFuel();
+         b.SetActive(true);
+       },
+       537},
+  };
+  for (const Step& s : steps) {
+    s.act(*coins, *votes, bar->gameObject());
+    EXPECT_EQ(slider->value(), s.value) << s.what;
+  }
+}

@@ -67,7 +67,7 @@ TEST(NameCalls, EveryNameTheGamePassesResolves) {
   RegisterAllTypes();
   const Found found = ScanSources();
   // The scan reads the call sites it is meant to: a few names known to be passed by each kind of call.
-  for (const char* op : {"ShowScoreBoard", "CarCrash", "OpenGameOverScreen", "Level4up", "IncrementBar"})
+  for (const char* op : {"ShowScoreBoard", "CarCrash", "OpenGameOverScreen", "Level4up", "MoveCollectible"})
     EXPECT_TRUE(found.operations.count(op)) << op << " not found at its call site";
   EXPECT_TRUE(found.classes.count("Button"));
   EXPECT_TRUE(found.classes.count("PoliceChaseScript"));

@@ -19,8 +19,13 @@ TEST_F(ObjectCountTest, AnObjectCountsUntilItsMemoryGoesAtTheEndOfTheFrame) {
   EXPECT_EQ(Object::LiveCount(), before + made);
   Frames(1);
   EXPECT_EQ(Object::LiveCount(), before);  // the child went with its parent
-  scene().Create("Again");                 // a reused slot counts once
+  GameObject* again = scene().Create("Again");  // a reused slot counts once
   EXPECT_EQ(Object::LiveCount(), before + made / 2);
+  Frames(2);  // frames that destroy nothing free nothing
+  EXPECT_EQ(Object::LiveCount(), before + made / 2);
+  Destroy(again);  // and the next destroyed object still goes at the end of its frame
+  Frames(1);
+  EXPECT_EQ(Object::LiveCount(), before);
 }
 
 }  // namespace

@@ -3,6 +3,10 @@
 
 namespace {
 
+void ExpectNear(Vector3 a, Vector3 b) {
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(a[i], b[i], 1e-5f) << "axis " << i;
+}
+
 class ParticleTest : public EngineTest {
 protected:
   ParticleSystem* Emitter(GameObject* go) {
@@ -63,5 +67,54 @@ TEST_F(ParticleTest, ASwitchedOffEmitterKeepsNoParticlesForLater) {
     EXPECT_LE(ps->particleCount(), 2);
     EXPECT_LE(OldestAge(*ps), 1.f / 60.f + 1e-4f);
     Destroy(parent);
+  }
+}
+
+// One step moves each kind's particles by its own rule, and every particle ages by the step.
+TEST_F(ParticleTest, EachKindMovesItsParticlesByItsRule) {
+  constexpr float dt = 1.f / 60.f;
+  using Rule = void (*)(const Particle& before, const Particle& after, Vector3 origin);
+  struct Case {
+    const char* kind;
+    Rule rule;
+  };
+  const Case cases[] = {
+      {"Rain", [](const Particle& b, const Particle& a, Vector3) { ExpectNear(a.position, b.position + b.velocity * dt); }},
+      {"Sparks",
+       [](const Particle& b, const Particle& a, Vector3) {
+         EXPECT_NEAR(a.velocity.y, b.velocity.y - 9.8f * dt, 1e-5f);
+         ExpectNear(a.position, b.position + a.velocity * dt);
+       }},
+      {"Smoke",
+       [](const Particle& b, const Particle& a, Vector3) {
+         const Vector3 v = b.velocity * (1 - 0.8f * dt) + Vector3(0, 0.35f * dt, 0);
+         ExpectNear(a.velocity, v);
+         ExpectNear(a.position, b.position + v * dt);
+       }},
+      {"Halo", [](const Particle&, const Particle& a, Vector3 o) { ExpectNear(a.position, o + a.velocity * (a.age / a.lifetime)); }},
+      {"Confetti",
+       [](const Particle& b, const Particle& a, Vector3) {
+         EXPECT_NEAR(a.spin, b.spin + dt * (4 + b.seed * 6), 1e-5f);
+         ExpectNear(a.position, b.position + a.velocity * dt);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    GameObject* go = scene().Create(c.kind);
+    go->transform().setPosition(Vector3(1, 2, 3));
+    ParticleSystem* ps = Emitter(go);
+    ps->kind = c.kind;
+    ps->lifetime = 10;  // none is spent within the test
+    Frames(10);
+    ps->Stop();
+    const std::vector<Particle> before = ps->particles;
+    ASSERT_GE(before.size(), 5u);
+    Frames(1, dt);
+    ASSERT_EQ(ps->particles.size(), before.size());
+    for (size_t i = 0; i < before.size(); ++i) {
+      EXPECT_NEAR(ps->particles[i].age, before[i].age + dt, 1e-6f);
+      c.rule(before[i], ps->particles[i], Vector3(1, 2, 3));
+    }
+    Destroy(go);
   }
 }

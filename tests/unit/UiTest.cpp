@@ -1,5 +1,6 @@
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <optional>
 
 #include "EngineFixture.h"
@@ -326,6 +327,117 @@ TEST_F(UiTest, AnchorsPivotAndCanvasScaleGiveTheScreenRectangle) {
     EXPECT_NEAR(k[2].x, 758 * c.s, 1e-3f);
     EXPECT_NEAR(k[2].y, 1014 * c.s, 1e-3f);
     EXPECT_EQ(rt->anchoredPosition(), Vector2(-10, -20));
+  }
+}
+
+// Each frame lays an element out within the size its parent has in that frame: whatever changes up the
+// tree (a panel's own size, the screen, a slider stretching its own rectangle) shows in the grandchildren.
+TEST_F(UiTest, ElementsFollowEveryChangeOfTheRectanglesAboveThem) {
+  GameObject* panel = Element("Panel", canvas, {0, 0}, {400, 300});
+  auto* pr = panel->GetComponent<RectTransform>();
+  GameObject* inner = Element("Inner", panel, {0, 0}, {-40, -40});  // the panel less a 20 margin
+  auto* ir = inner->GetComponent<RectTransform>();
+  ir->anchorMin = Vector2(0, 0);
+  ir->anchorMax = Vector2(1, 1);
+  GameObject* badge = Element("Badge", inner, {0, 0}, {10, 10});  // centred on the inner top-right corner
+  auto* br = badge->GetComponent<RectTransform>();
+  br->anchorMin = br->anchorMax = Vector2(1, 1);
+  auto* bar = panel->AddComponent<Slider>();
+  bar->fillRect = pr;  // the panel itself stretches with the value, along x from the canvas' left edge
+
+  struct Case {
+    const char* change;
+    void (*apply)(RectTransform& panel, Slider& bar);
+    Vector2 badge;  // the badge's centre from the panel's pivot, in screen pixels
+  };
+  const Case cases[] = {
+      {"none", [](RectTransform&, Slider&) {}, {180, 130}},
+      {"the panel grows", [](RectTransform& p, Slider&) { p.sizeDelta = {600, 500}; }, {280, 230}},
+      {"the panel's pivot moves", [](RectTransform& p, Slider&) { p.pivot = {0, 0}; }, {580, 480}},
+      {"the screen halves",
+       [](RectTransform& p, Slider&) {
+         p.pivot = {0.5f, 0.5f};
+         Screen::SetSize(384, 512);
+       },
+       {140, 115}},
+      {"the panel fills half the canvas' width",
+       [](RectTransform& p, Slider& s) {
+         Screen::SetSize(768, 1024);
+         s.enabled = true;
+         s.setValue(0.5f);
+         p.sizeDelta = {0, 500};
+       },
+       {172, 230}},  // 384 wide: the inner 344, in the frame the value changes
+  };
+  bar->enabled = false;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    c.apply(*pr, *bar);
+    Frames(1);
+    const Vector3 offset = badge->transform().position() - panel->transform().position();
+    EXPECT_NEAR(offset.x, c.badge.x, 1e-3f);
+    EXPECT_NEAR(offset.y, c.badge.y, 1e-3f);
+  }
+}
+
+// The walk keeps what it found of the tree between frames: whatever changes the tree's shape is laid out
+// too. Each case ends with a badge meant for the top-right corner of a panel that has just grown.
+TEST_F(UiTest, TheLayoutSeesEveryChangeOfTheTree) {
+  const auto badgeUnder = [this](GameObject* parent) {
+    GameObject* b = Element("Badge", parent, {0, 0}, {8, 8});
+    auto* rt = b->GetComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = Vector2(1, 1);
+    return b;
+  };
+  struct Case {
+    const char* change;
+    std::function<GameObject*(GameObject& panel, GameObject& other)> make;  // the badge, after a frame
+  };
+  const Case cases[] = {
+      {"created", [&](GameObject& panel, GameObject&) { return badgeUnder(&panel); }},
+      {"moved over from another panel",
+       [&](GameObject& panel, GameObject& other) {
+         GameObject* b = badgeUnder(&other);
+         Frames(1);
+         b->transform().SetParent(&panel.transform(), false);
+         return b;
+       }},
+      {"switched off while the panel grew, then on",
+       [&](GameObject& panel, GameObject&) {
+         GameObject* b = badgeUnder(&panel);
+         Frames(1);
+         b->SetActive(false);
+         panel.GetComponent<RectTransform>()->sizeDelta += Vector2(40);
+         Frames(1);
+         b->SetActive(true);
+         return b;
+       }},
+      {"given its rectangle late",
+       [&](GameObject& panel, GameObject&) {
+         GameObject* b = scene().Create("Badge");
+         b->transform().SetParent(&panel.transform(), false);
+         Frames(1);
+         auto* rt = b->AddComponent<RectTransform>();
+         rt->sizeDelta = {8, 8};
+         rt->anchorMin = rt->anchorMax = Vector2(1, 1);
+         return b;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change);
+    GameObject* panel = Element("Panel", canvas, {0, 0}, {200, 200});
+    GameObject* other = Element("Other", canvas, {-300, 0}, {50, 50});
+    Frames(1);
+    GameObject* badge = c.make(*panel, *other);
+    auto* pr = panel->GetComponent<RectTransform>();
+    pr->sizeDelta += Vector2(100);
+    Frames(1);
+    const Vector3 offset = badge->transform().position() - panel->transform().position();
+    EXPECT_NEAR(offset.x, pr->sizeDelta.x / 2, 1e-3f);
+    EXPECT_NEAR(offset.y, pr->sizeDelta.y / 2, 1e-3f);
+    Destroy(panel);
+    Destroy(other);
+    Frames(1);
   }
 }
 

@@ -432,6 +432,8 @@ Vector2 GUIToScreenPoint(Vector2 g) {
 }
 
 Vector2 ScreenToGUIPoint(Vector2 screen) {
+  // Most passes draw unscaled: the pointer then needs no inverse of the matrix (the same point results).
+  if (GUI::matrix == Matrix4(1.f) && std::isfinite(screen.x) && std::isfinite(screen.y)) return screen - Offset();
   const float det = glm::determinant(GUI::matrix);
   if (!(std::fabs(det) > 1e-12f)) return {-1e9f, -1e9f};  // a collapsed GUI hides the pointer
   const Vector4 g = glm::inverse(GUI::matrix) * Vector4(screen, 0, 1);

@@ -21,6 +21,9 @@ class UiSystem : public System {
 public:
   UiSystem() {
     canvases_.reserve(16);
+    walked_.reserve(16);
+    nodes_.reserve(512);
+    sizes_.reserve(512);
     elements_.reserve(512);
     guiComponents_.reserve(64);
   }
@@ -32,8 +35,10 @@ public:
     Tween::Clear();
     gui::Reset();
     pressed_ = nullptr;
+    nodes_.clear();
     elements_.clear();
     canvases_.clear();
+    walked_.clear();
     guiComponents_.clear();
   }
 
@@ -81,22 +86,57 @@ private:
         std::swap(canvases_[k - 1], canvases_[k]);
   }
 
-  /// `parentSize`: the size of the parent's element, worked out on the way down.
-  void Visit(GameObject& go, const Vector2* parentSize) {
+  /// What the walk lays out, one for each of `elements_` (the elements under the canvases in drawing order):
+  /// the element's rectangle, its slider and the element whose size it is laid out within. Found again only
+  /// when the object tree or the canvases changed.
+  struct Node {
+    RectTransform* rect;
+    Slider* slider;
+    int within;  // index of the parent's node when the parent has a rectangle, else -1
+  };
+
+  void Gather(GameObject& go, int within) {
     if (!go.alive() || !go.activeSelf()) return;
-    RectTransform* rt = go.GetComponent<RectTransform>();
-    if (rt) rt->LayoutWithin(parentSize);
-    if (Slider* s = go.GetComponent<Slider>(); s && s->enabled) s->UpdateVisuals();
+    // The element's first rectangle and first slider, found in one look through its components.
+    const TypeInfo* tRect = CachedTypeOf<RectTransform>();
+    const TypeInfo* tSlider = CachedTypeOf<Slider>();
+    Node node{nullptr, nullptr, within};
+    for (const auto& c : go.components()) {
+      if (!c->alive()) continue;
+      if (!node.rect && c->type()->IsA(tRect)) node.rect = static_cast<RectTransform*>(c.get());
+      else if (!node.slider && c->type()->IsA(tSlider)) node.slider = static_cast<Slider*>(c.get());
+    }
+    const int self = int(nodes_.size());
+    nodes_.push_back(node);
     elements_.push_back(&go);
-    const Vector2 size = rt ? rt->SizeWithin(parentSize) : Vector2(0);
     const auto& kids = go.transform().children();
-    for (size_t i = 0; i < kids.size(); ++i) Visit(kids[i]->gameObject(), rt ? &size : nullptr);
+    for (size_t i = 0; i < kids.size(); ++i) Gather(kids[i]->gameObject(), node.rect ? self : -1);
   }
 
+  /// Lays out every element, parents first, each within its parent's size of this very walk.
   void Walk() {
-    elements_.clear();
-    for (Canvas* c : canvases_)
-      if (c->alive()) Visit(c->gameObject(), nullptr);
+    if (TreeChanges() != treeSeen_ || canvases_ != walked_) {
+      treeSeen_ = TreeChanges();
+      walked_ = canvases_;
+      nodes_.clear();
+      elements_.clear();
+      for (Canvas* c : canvases_)
+        if (c->alive()) Gather(c->gameObject(), -1);
+      sizes_.resize(nodes_.size());
+    }
+    for (size_t i = 0; i < nodes_.size(); ++i) {
+      const Node& n = nodes_[i];
+      const Vector2* within = n.within >= 0 ? &sizes_[size_t(n.within)] : nullptr;
+      Vector2 size(0);
+      if (n.rect && within) size = n.rect->LayoutUnder(*nodes_[size_t(n.within)].rect, *within);
+      else if (n.rect) size = n.rect->LayoutWithin(nullptr);
+      if (n.slider && n.slider->enabled) {
+        n.slider->UpdateVisuals();
+        // A slider that fills its own rectangle has just changed the size its children sit in.
+        if (n.rect && n.slider->fillRect.get() == n.rect) size = n.rect->SizeWithin(within);
+      }
+      sizes_[i] = size;
+    }
   }
 
   // ---- pointer routing
@@ -302,6 +342,10 @@ private:
   }
 
   std::vector<Canvas*> canvases_;
+  std::vector<Canvas*> walked_;  // the canvases the nodes were gathered under
+  uint64_t treeSeen_ = 0;        // TreeChanges() when they were
+  std::vector<Node> nodes_;
+  std::vector<Vector2> sizes_;   // of each node's element in the latest walk
   std::vector<GameObject*> elements_;
   std::vector<Component*> guiComponents_;
   Ref<Button> pressed_;

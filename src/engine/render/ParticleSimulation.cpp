@@ -6,9 +6,9 @@
 #include "platform/Rendering.h"
 #include "platform/Scene.h"
 
-namespace {
-enum class Effect { Smoke, Rain, Sparks, Halo, Confetti };
+using Effect = ParticleSimulation::Effect;
 
+namespace {
 Effect EffectOf(const ParticleSystem& ps) {
   const std::string& k = ps.kind;
   if (k == "Rain") return Effect::Rain;
@@ -41,49 +41,76 @@ void ParticleSimulation::Step(Scene& scene, float dt) {
       continue;
     }
     if (!(dt > 0)) continue;
-    Advance(ps, dt);
-    Emit(ps, dt);
+    const Effect kind = EffectOf(ps);
+    Advance(ps, kind, dt);
+    Emit(ps, kind, dt);
   }
 }
 
-void ParticleSimulation::Advance(ParticleSystem& ps, float dt) {
-  const Effect kind = EffectOf(ps);
-  const Vector3 origin = ps.transform().position();
-  auto& list = ps.particles;
-  for (size_t i = 0; i < list.size();) {
-    Particle& p = list[i];
+namespace {
+/// Ages every particle by `dt`, lets the spent ones go (each replaced by the last, which the drawing order
+/// expects) and moves the others by `move`: one tight loop for each kind of emitter.
+template <class Move>
+void AgeAndMove(std::vector<Particle>& list, float dt, Move&& move) {
+  Particle* const all = list.data();
+  size_t live = list.size();
+  for (size_t i = 0; i < live;) {
+    Particle& p = all[i];
     p.age += dt;
     if (p.age >= p.lifetime) {
-      p = list.back();
-      list.pop_back();
+      p = all[--live];  // not aged yet: its turn comes now
       continue;
     }
-    switch (kind) {
-      case Effect::Sparks: p.velocity.y -= 9.8f * dt; break;
-      case Effect::Confetti:
-        p.velocity.y -= 2.5f * dt;
-        p.velocity *= 1.f - std::min(1.f, 1.2f * dt);
-        p.spin += dt * (4 + p.seed * 6);
-        break;
-      case Effect::Smoke:  // slows and drifts up
-        p.velocity *= 1.f - std::min(1.f, 0.8f * dt);
-        p.velocity.y += 0.35f * dt;
-        break;
-      default: break;
-    }
-    if (kind == Effect::Halo) p.position = origin + p.velocity * (p.age / p.lifetime);
-    else p.position += p.velocity * dt;
+    move(p);
     ++i;
+  }
+  list.resize(live);
+}
+}  // namespace
+
+void ParticleSimulation::Advance(ParticleSystem& ps, Effect kind, float dt) {
+  auto& list = ps.particles;
+  switch (kind) {
+    case Effect::Sparks:
+      AgeAndMove(list, dt, [dt](Particle& p) {
+        p.velocity.y -= 9.8f * dt;
+        p.position += p.velocity * dt;
+      });
+      break;
+    case Effect::Confetti: {
+      const float drag = 1.f - std::min(1.f, 1.2f * dt);
+      AgeAndMove(list, dt, [dt, drag](Particle& p) {
+        p.velocity.y -= 2.5f * dt;
+        p.velocity *= drag;
+        p.spin += dt * (4 + p.seed * 6);
+        p.position += p.velocity * dt;
+      });
+      break;
+    }
+    case Effect::Smoke: {  // slows and drifts up
+      const float drag = 1.f - std::min(1.f, 0.8f * dt);
+      AgeAndMove(list, dt, [dt, drag](Particle& p) {
+        p.velocity *= drag;
+        p.velocity.y += 0.35f * dt;
+        p.position += p.velocity * dt;
+      });
+      break;
+    }
+    case Effect::Halo: {
+      const Vector3 origin = ps.transform().position();
+      AgeAndMove(list, dt, [origin](Particle& p) { p.position = origin + p.velocity * (p.age / p.lifetime); });
+      break;
+    }
+    case Effect::Rain: AgeAndMove(list, dt, [dt](Particle& p) { p.position += p.velocity * dt; }); break;
   }
 }
 
-void ParticleSimulation::Emit(ParticleSystem& ps, float dt) {
+void ParticleSimulation::Emit(ParticleSystem& ps, Effect kind, float dt) {
   if (!ps.isPlaying() || ps.rate <= 0 || !std::isfinite(ps.rate)) {
     ps.emitDebt = 0;
     return;
   }
   const int cap = Capacity(ps);
-  const Effect kind = EffectOf(ps);
   const Matrix4 model = ps.transform().localToWorld();
   const Vector3 forward = math::Normalized(Vector3(model[2]));
   ps.emitDebt = std::min(ps.emitDebt + ps.rate * dt, float(cap) + 1);

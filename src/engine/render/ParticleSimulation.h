@@ -10,6 +10,8 @@ class Scene;
 
 class ParticleSimulation {
 public:
+  enum class Effect { Smoke, Rain, Sparks, Halo, Confetti };
+
   /// One step of `dt` seconds for every emitter of the scene.
   void Step(Scene& scene, float dt);
   /// Starts the emission noise afresh (a scene's particles come out the same in every run).
@@ -17,8 +19,8 @@ public:
 
 private:
   static constexpr uint32_t kSeed = 0x9E3779B9u;
-  void Advance(ParticleSystem& ps, float dt);
-  void Emit(ParticleSystem& ps, float dt);
+  void Advance(ParticleSystem& ps, Effect kind, float dt);
+  void Emit(ParticleSystem& ps, Effect kind, float dt);
   float Rand01();
   float RandRange(float a, float b) { return a + (b - a) * Rand01(); }
   uint32_t rng_ = kSeed;

@@ -294,27 +294,12 @@ bool SdlBackend::PollInput() {
         open = false;
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-          if (onFocusLost) onFocusLost();
-        } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED) {
-          UpdateSize();
-        } else if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
-          pointerInWindow_ = false;
-        }
+        OnWindowEvent(e.window);
         break;
       case SDL_KEYDOWN:
-      case SDL_KEYUP: {
-        if (e.key.repeat) break;
-        const SDL_Scancode code = e.key.keysym.scancode;
-        const bool down = e.type == SDL_KEYDOWN;
-        if (down && code == SDL_SCANCODE_BACKSPACE && in.textWanted) ++in.erased;
-        else if (Input::SetNamedKey(SDL_GetScancodeName(code), down)) break;
-        else if (const auto key = MappedKey(code)) Input::SetKey(*key, down);
-        else if (code == SDL_SCANCODE_AC_BACK && down) in.backDown = true;
-        else if (down && (code == SDL_SCANCODE_F11 || (code == SDL_SCANCODE_RETURN && (e.key.keysym.mod & KMOD_ALT))))
-          SetFullscreen(!fullscreen());
+      case SDL_KEYUP:
+        if (!e.key.repeat) OnKey(e.key.keysym, e.type == SDL_KEYDOWN);
         break;
-      }
       case SDL_TEXTINPUT:
         if (in.textWanted && in.typed.size() < 256) in.typed += e.text.text;
         break;
@@ -326,34 +311,21 @@ bool SdlBackend::PollInput() {
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
-        in.pointer = ToScreen(float(e.button.x), float(e.button.y));
-        in.pointerHeld = e.type == SDL_MOUSEBUTTONDOWN;
-        in.events.push_back({e.type == SDL_MOUSEBUTTONDOWN ? Input::PointerEvent::Down : Input::PointerEvent::Up, in.pointer});
+        OnPointer(ToScreen(float(e.button.x), float(e.button.y)), e.type == SDL_MOUSEBUTTONDOWN);
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
       case SDL_FINGERMOTION: {
         const Vector2 p = Screen::WindowToScreenPoint({math::Clamp01(e.tfinger.x) * float(width_), math::Clamp01(e.tfinger.y) * float(height_)});
-        in.pointer = p;
-        if (e.type == SDL_FINGERMOTION) break;
-        in.pointerHeld = e.type == SDL_FINGERDOWN;
-        in.events.push_back({e.type == SDL_FINGERDOWN ? Input::PointerEvent::Down : Input::PointerEvent::Up, p});
+        if (e.type == SDL_FINGERMOTION) in.pointer = p;
+        else OnPointer(p, e.type == SDL_FINGERDOWN);
         break;
       }
       case SDL_CONTROLLERDEVICEADDED:
         OpenController(e.cdevice.which);
         break;
       case SDL_CONTROLLERDEVICEREMOVED:
-        if (controller_ && e.cdevice.which == controllerId_) {
-          SDL_GameControllerClose(controller_);
-          controller_ = nullptr;
-          controllerId_ = -1;
-          for (int i = 0; i < SDL_NumJoysticks(); ++i)
-            if (SDL_IsGameController(i)) {
-              OpenController(i);
-              break;
-            }
-        }
+        if (controller_ && e.cdevice.which == controllerId_) ReplaceController();
         break;
       case SDL_CONTROLLERBUTTONDOWN:
         if (e.cbutton.button == SDL_CONTROLLER_BUTTON_BACK) in.backDown = true;
@@ -364,6 +336,45 @@ bool SdlBackend::PollInput() {
   }
   UpdateTilt();
   return open;
+}
+
+void SdlBackend::OnWindowEvent(const SDL_WindowEvent& e) {
+  if (e.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+    if (onFocusLost) onFocusLost();
+  } else if (e.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.event == SDL_WINDOWEVENT_RESIZED) {
+    UpdateSize();
+  } else if (e.event == SDL_WINDOWEVENT_LEAVE) {
+    pointerInWindow_ = false;
+  }
+}
+
+void SdlBackend::OnKey(const SDL_Keysym& key, bool down) {
+  Input::State& in = Input::state();
+  const SDL_Scancode code = key.scancode;
+  if (down && code == SDL_SCANCODE_BACKSPACE && in.textWanted) ++in.erased;
+  else if (Input::SetNamedKey(SDL_GetScancodeName(code), down)) return;
+  else if (const auto mapped = MappedKey(code)) Input::SetKey(*mapped, down);
+  else if (code == SDL_SCANCODE_AC_BACK && down) in.backDown = true;
+  else if (down && (code == SDL_SCANCODE_F11 || (code == SDL_SCANCODE_RETURN && (key.mod & KMOD_ALT))))
+    SetFullscreen(!fullscreen());
+}
+
+void SdlBackend::OnPointer(Vector2 at, bool down) {
+  Input::State& in = Input::state();
+  in.pointer = at;
+  in.pointerHeld = down;
+  in.events.push_back({down ? Input::PointerEvent::Down : Input::PointerEvent::Up, at});
+}
+
+void SdlBackend::ReplaceController() {
+  SDL_GameControllerClose(controller_);
+  controller_ = nullptr;
+  controllerId_ = -1;
+  for (int i = 0; i < SDL_NumJoysticks(); ++i)
+    if (SDL_IsGameController(i)) {
+      OpenController(i);
+      return;
+    }
 }
 
 void SdlBackend::UpdateTilt() {

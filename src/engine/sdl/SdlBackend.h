@@ -19,6 +19,8 @@
 
 class GlRenderer;
 struct SDL_Window;
+struct SDL_WindowEvent;
+struct SDL_Keysym;
 struct _SDL_GameController;
 struct _SDL_Sensor;
 struct _SDL_Haptic;
@@ -66,6 +68,10 @@ private:
   void UpdateSize();
   void UpdateTilt();
   void OpenController(int deviceIndex);
+  void ReplaceController();  // the open pad went: take the next one there is
+  void OnWindowEvent(const SDL_WindowEvent& e);
+  void OnKey(const SDL_Keysym& key, bool down);
+  void OnPointer(Vector2 at, bool down);  // a press or release of the mouse button or a finger
   /// A gamepad's rumble when one is open, else the device's own vibration (a phone's), if it has one.
   void PlayRumble(float strength, int milliseconds);
   void LimitFramesInFlight();
