@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/ConsolePath.h"
 #include "engine/DevHooks.h"
@@ -210,8 +211,8 @@ void Autopilot::Steer(Scene& scene, Component& world) {
   ForEachObject(convoys_.Read(&world), [&](GameObject& o) { Add(o, 2); });
   ForEachObject(lifes_.Read(&world), [&](GameObject& o) { Add(o, -2); });
   ForEachObject(obstacles_.Read(chase_.get()), [&](GameObject& o) { Add(o, 3); });
-  for (Component* gen : {coins_.get(), votes_.get()})
-    ForEachObject(coinsOnRoad_.Read(gen), [&](GameObject& o) {
+  for (auto [gen, field] : {std::pair{coins_.get(), &coinsOnRoad_}, std::pair{votes_.get(), &votesOnRoad_}})
+    ForEachObject(field->Read(gen), [&](GameObject& o) {
       const bool wanted = s == 7 ? o.tag == "Vote" : (s == 9 ? o.tag == "Fuel" : true);
       Add(o, wanted ? -1.f : 0.5f);
     });

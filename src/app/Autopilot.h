@@ -58,7 +58,8 @@ private:
   Ref<Component> controllers_[2];
   CachedField gameOver_{"GameOver"}, paused_{"Paused"}, started_{"isStarted"}, levelWin_{"GameLevelWin"};
   CachedField hero_{"Hero"}, items_{"ItemsOnRoad"}, vehicles_{"VehiclesOnRoad"}, convoys_{"ConvoysOnRoad"};
-  CachedField lifes_{"LifesOnRoad"}, obstacles_{"ObstaclesOnRoad"}, coinsOnRoad_{"CoinsOnRoad"};
+  CachedField lifes_{"LifesOnRoad"}, obstacles_{"ObstaclesOnRoad"};
+  CachedField coinsOnRoad_{"CoinsOnRoad"}, votesOnRoad_{"CoinsOnRoad"};  ///< of two generators, of two types
   CachedField lookTarget_{"HeroLookTarget"}, leftLimit_{"LeftLimit"}, rightLimit_{"RightLimit"};
   CachedField tiltResponse_{"tiltResponse"};
   std::vector<RoadThing> things_, seen_;  ///< this frame's road and the last one's
