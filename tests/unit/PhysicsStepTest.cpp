@@ -212,3 +212,132 @@ TEST_F(PhysicsTest, ASteadyStepOfAPooledSceneAllocatesNothingInBullet) {
   RecordProperty("microseconds_per_step", std::to_string(us));
   std::printf("physics step of %d bodies: %.2f us\n", world().bodyCount(), us);
 }
+
+TEST_F(PhysicsTest, ATokenMovedByItsTransformIsLetGoOrMovedOnRequestFromWhereItsObjectIs) {
+  // A token is a kinematic body whose only collider is a trigger: nothing meets the body itself.
+  struct Case {
+    const char* what;
+    bool letGo;  // made live with a velocity, else moved by MovePosition
+  };
+  for (const Case& k : {Case{"let go", true}, Case{"moved on request", false}}) {
+    SCOPED_TRACE(k.what);
+    GameObject* token = scene().Create("Token");
+    Rigidbody* rb = Add<Rigidbody>(token);
+    rb->isKinematic = true;
+    rb->useGravity = false;
+    Add<SphereCollider>(token)->isTrigger = true;
+    for (int i = 1; i <= 20; ++i) {
+      token->transform().setPosition({0.1f * float(i), 0, 0});
+      Steps(1);
+    }
+    const Vector3 at = token->transform().position();
+    if (k.letGo) {
+      rb->isKinematic = false;
+      rb->useGravity = true;
+      Steps(10);
+      EXPECT_NEAR(token->transform().position().x, at.x, 1e-4f);
+      EXPECT_LT(token->transform().position().y, -0.1f);
+    } else {
+      rb->MovePosition(at + Vector3(0, 0, 1));
+      Steps(1);
+      EXPECT_NEAR(glm::distance(token->transform().position(), at + Vector3(0, 0, 1)), 0.f, 1e-4f);
+    }
+    Destroy(token);
+    Frames(1);
+  }
+}
+
+TEST_F(PhysicsTest, AMovingBodysCollidersFollowItsScaleAndTheirPlaceWithinIt) {
+  // A car with a roof on a child, and a crate with a collider of its own only.
+  GameObject* car = Box("Car", {0, 0.5f, 0}, Vector3(1), true, true);
+  GameObject* roof = scene().Create("Roof");
+  roof->transform().SetParent(&car->transform(), false);
+  roof->transform().setLocalPosition({0, 0.5f, 0});
+  Add<BoxCollider>(roof)->size = {1, 0.2f, 1};
+  GameObject* crate = Box("Crate", {0, 0.5f, 5}, Vector3(1), true, true);
+  struct Phase {
+    const char* what;
+    void (*change)(GameObject& car, GameObject& roof, GameObject& crate);
+    float roofTop;    // where a ray down through the car's centre meets it
+    float halfWidth;  // of the car's own box, as a ray from the side finds it
+    float crateTop;
+  };
+  const Phase phases[] = {
+      {"driving", [](GameObject&, GameObject&, GameObject&) {}, 1.1f, 0.5f, 1.f},
+      {"scaled up",
+       [](GameObject& c, GameObject&, GameObject& k) {
+         c.transform().setLocalScale(Vector3(2));
+         k.transform().setLocalScale(Vector3(2));
+       },
+       1.7f, 1.f, 1.5f},
+      {"roof raised", [](GameObject&, GameObject& r, GameObject&) { r.transform().setLocalPosition({0, 1, 0}); }, 2.7f,
+       1.f, 1.5f},
+  };
+  for (const Phase& phase : phases) {
+    SCOPED_TRACE(phase.what);
+    phase.change(*car, *roof, *crate);
+    // Both keep moving along x, so their transforms are written every step.
+    for (int i = 0; i < 5; ++i) {
+      for (GameObject* go : {car, crate}) go->transform().setPositionX(go->transform().position().x + 0.1f);
+      Steps(1);
+    }
+    const float x = car->transform().position().x;
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({x, 10, 0}, {0, -1, 0}, hit));
+    EXPECT_NEAR(hit.point.y, phase.roofTop, 1e-3f);
+    ASSERT_TRUE(Physics::Raycast({x - 5, 0.5f, 0}, {1, 0, 0}, hit));
+    EXPECT_NEAR(hit.point.x, x - phase.halfWidth, 1e-3f);
+    ASSERT_TRUE(Physics::Raycast({x, 10, 5}, {0, -1, 0}, hit));
+    EXPECT_NEAR(hit.point.y, phase.crateTop, 1e-3f);
+  }
+}
+
+TEST_F(PhysicsTest, ASpinningTriggerStillMeetsWhatComesThroughAndWhatItSwingsInto) {
+  using namespace RigidbodyConstraints;
+  struct Case {
+    const char* what;
+    Vector3 sphereCenter;  // of a sphere, in its object's axes; a long box along x when the size is set
+    Vector3 boxSize;
+    enum { Live, Moved, Waiting } visitor;
+    Vector3 visitorAt;
+    size_t reports;  // in a whole turn
+  };
+  const Case cases[] = {
+      {"centred sphere, met by a live body", Vector3(0), Vector3(0), Case::Live, {-4, 0, 0}, 1},
+      {"centred sphere, met by a body moved by its transform", Vector3(0), Vector3(0), Case::Moved, {-4, 0, 0}, 1},
+      {"sphere off its centre, swung into a body that waits", {2, 0, 0}, Vector3(0), Case::Waiting, {-2, 0, 0}, 1},
+      {"long box, swung into a body that waits", Vector3(0), {4, 0.5f, 0.5f}, Case::Waiting, {0, 0, -1.5f}, 2},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    GameObject* token = scene().Create("Token");
+    Add<Rigidbody>(token)->isKinematic = true;
+    Collider* trigger = nullptr;
+    if (k.boxSize != Vector3(0)) {
+      BoxCollider* box = Add<BoxCollider>(token);
+      box->size = k.boxSize;
+      trigger = box;
+    } else {
+      SphereCollider* sphere = Add<SphereCollider>(token);
+      sphere->center = k.sphereCenter;
+      trigger = sphere;
+    }
+    trigger->isTrigger = true;
+    GameObject* visitor = Box("Visitor", k.visitorAt, Vector3(0.5f), true, k.visitor == Case::Moved);
+    Rigidbody* rb = visitor->GetComponent<Rigidbody>();
+    rb->useGravity = false;
+    if (k.visitor != Case::Moved) rb->constraints = FreezeRotation | FreezePositionY | FreezePositionZ;
+    ContactLog* log = Rec(visitor);
+    Steps(5);
+    if (k.visitor == Case::Live) rb->setVelocity({4, 0, 0});
+    for (int i = 0; i < 100; ++i) {
+      token->transform().Rotate({0, 1, 0}, 3.6f, true);
+      if (k.visitor == Case::Moved) visitor->transform().setPositionX(-4 + 0.08f * float(i));
+      Steps(1);
+    }
+    EXPECT_EQ(log->triggers.size(), k.reports);
+    Destroy(token);
+    Destroy(visitor);
+    Frames(1);
+  }
+}

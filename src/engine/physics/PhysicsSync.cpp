@@ -47,14 +47,42 @@ bool TakesPart(const Component& c, const Scene& scene) {
   return c.alive() && go.alive() && go.scene() == &scene && go.activeInHierarchy();
 }
 
-/// The collider's own settings that shape it.
-Vector4 RawOf(const Collider& c) {
-  switch (c.shape()) {
+/// The collider's own settings that shape it (`shape` is the collider's own, known without asking it).
+Vector4 RawOf(const Collider& c, Collider::Shape shape) {
+  switch (shape) {
     case Collider::Shape::Box: return Vector4(static_cast<const BoxCollider&>(c).size, 0);
     case Collider::Shape::Sphere: return Vector4(static_cast<const SphereCollider&>(c).radius, 0, 0, 1);
     case Collider::Shape::Plane: return Vector4(static_cast<const PlaneCollider&>(c).size, 0, 2);
   }
   return Vector4(0);
+}
+
+PhysicsWorld::ShapeDesc::Placement PlacementOf(const Collider& c, const GameObject& follow) {
+  PhysicsWorld::ShapeDesc::Placement at;
+  const Transform& t = c.transform();
+  at.scale = t.lossyScale();
+  if (&c.gameObject() == &follow) return at;
+  if (t.parent() == &follow.transform()) {
+    at.followScale = follow.transform().lossyScale();
+    at.localPosition = t.localPosition();
+    at.localRotation = t.localRotation();
+  } else {
+    at.version = t.version();
+  }
+  return at;
+}
+
+/// The collider sits where it did in the frame of `follow` when `d` was made.
+bool Placed(const PhysicsWorld::ShapeDesc& d, const Collider& c, const GameObject& follow) {
+  // Most colliders sit on the object they follow: only their scale counts.
+  if (&c.gameObject() == &follow) return c.transform().lossyScale() == d.placement.scale;
+  return d.placement == PlacementOf(c, follow);
+}
+
+/// The collider, its settings and its place are as they were when `d` was made from them.
+bool Current(const PhysicsWorld::ShapeDesc& d, const Collider& c, const GameObject& follow) {
+  return d.collider == c.handle() && d.follow == follow.handle() && d.rawCenter == c.center &&
+         d.raw == RawOf(c, d.shape) && Placed(d, c, follow);
 }
 
 /// A collider's shape in the frame of `follow` (its world pose, without scale).
@@ -64,8 +92,8 @@ PhysicsWorld::ShapeDesc Describe(const Collider& c, const GameObject& follow) {
   d.source = &c;
   d.shape = c.shape();
   d.follow = follow.handle();
-  d.version = c.transform().version();
-  d.raw = RawOf(c);
+  d.placement = PlacementOf(c, follow);
+  d.raw = RawOf(c, d.shape);
   d.rawCenter = c.center;
   const Transform& t = c.transform();
   Vector3 s = glm::abs(t.lossyScale());
@@ -118,8 +146,7 @@ void PhysicsWorld::Describe(Part& p, const Collider& c, const GameObject& follow
   const size_t k = p.found++;
   if (k < p.desc.size()) {
     const ShapeDesc& d = p.desc[k];
-    if (d.collider == c.handle() && d.follow == follow.handle() && d.version == c.transform().version() &&
-        d.raw == RawOf(c) && d.rawCenter == c.center && d.shape == c.shape()) {
+    if (Current(d, c, follow)) {
       if (p.changed) p.pending.push_back(d);
       return;
     }
@@ -221,7 +248,7 @@ void PhysicsWorld::Settle(Part& p) {
   } else if (p.changed) {
     // Within rounding of what the shapes were built from: keep those, remember what was looked at.
     for (size_t k = 0; k < p.desc.size(); ++k) {
-      p.desc[k].version = p.pending[k].version;
+      p.desc[k].placement = p.pending[k].placement;
       p.desc[k].follow = p.pending[k].follow;
       p.desc[k].raw = p.pending[k].raw;
       p.desc[k].rawCenter = p.pending[k].rawCenter;
@@ -240,17 +267,18 @@ void PhysicsWorld::RebuildLists() {
   followersUsed_ = 0;
   links_.clear();
   moved_.clear();
-  inPlay_.clear();
+  watched_.clear();
   bodies_.clear();
   for (size_t i = 0; i < parts_.size(); ++i) {
     Part& p = parts_[i];
     if (!p.id || !p.inWorld) continue;
-    inPlay_.push_back(int(i));
     if (p.kind == Kind::Body) bodies_.push_back(int(i));
     if (GameObject* go = Live<GameObject>(p.follow)) Watch(*go, int(i));
-    // A collider on a child moves in its body's frame when the child is moved on its own.
-    for (const ShapeDesc& d : p.desc)
+    for (const ShapeDesc& d : p.desc) {
+      watched_.push_back({d.source, d.raw, d.rawCenter, d.shape, p.kind == Kind::Trigger});
+      // A collider on a child moves in its body's frame when the child is moved on its own.
       if (d.source->gameObject().handle() != p.follow) Watch(d.source->gameObject(), int(i));
+    }
   }
   std::sort(links_.begin(), links_.end());
   links_.erase(std::unique(links_.begin(), links_.end()), links_.end());
@@ -277,6 +305,7 @@ void PhysicsWorld::Watch(GameObject& go, int slot) {
     s = followersUsed_++;
     if (s == int(followers_.size())) followers_.emplace_back();
     followers_[s].object = go.handle();
+    followers_[s].scale = t.lossyScale();
     t.physicsSlot = s;
   }
   links_.push_back(uint64_t(s) << 32 | uint32_t(slot));
@@ -290,47 +319,73 @@ void PhysicsWorld::PoseWritten(int slot) {
   moved_.push_back(slot);
 }
 
+bool PhysicsWorld::SettingsHeld(const Part& p, const Rigidbody& rb) const {
+  return rb.isKinematic == p.kinematic && BodyMass(rb) == p.mass && rb.useGravity == p.useGravity &&
+         rb.drag == p.drag && rb.angularDrag == p.angularDrag && dt_ == p.dampingDt && rb.constraints == p.constraints;
+}
+
 bool PhysicsWorld::SyncSettings() {
-  for (int slot : inPlay_) {
-    const Part& p = parts_[slot];
-    for (const ShapeDesc& d : p.desc) {
-      const Collider& c = *d.source;
-      // Switched off, turned into a trigger or back, or reshaped: the scene walk sorts it out.
-      if (!c.enabled || c.isTrigger != (p.kind == Kind::Trigger) || RawOf(c) != d.raw || c.center != d.rawCenter)
-        return false;
-    }
+  for (const Watched& w : watched_) {
+    const Collider& c = *w.collider;
+    // Switched off, turned into a trigger or back, or reshaped: the scene walk sorts it out.
+    if (!c.enabled || c.isTrigger != w.trigger || RawOf(c, w.shape) != w.raw || c.center != w.center) return false;
   }
-  dynamic_.clear();
+  bool roles = false;  // a body turned kinematic or back
   for (int slot : bodies_) {
     Part& p = parts_[slot];
+    if (SettingsHeld(p, *p.rb)) continue;
+    const bool wasDynamic = p.Dynamic();
     ApplySettings(p, *p.rb, dt_);
-    Refilter(p);
-    if (p.Dynamic()) dynamic_.push_back(slot);
+    Refilter(p);  // between scene walks only a body's role changes how it pairs
+    roles |= p.Dynamic() != wasDynamic;
+  }
+  if (roles) {
+    dynamic_.clear();
+    for (int slot : bodies_)
+      if (parts_[slot].Dynamic()) dynamic_.push_back(slot);
   }
   return true;
 }
 
 void PhysicsWorld::Redescribe(Part& p, const GameObject& follow) {
+  // A move changes only where colliders sit; their own settings are compared before every step.
+  if (std::all_of(p.desc.begin(), p.desc.end(), [&](const ShapeDesc& d) { return Placed(d, *d.source, follow); }))
+    return;
   p.found = 0;
   p.changed = false;
   for (size_t k = 0; k < p.desc.size(); ++k) Describe(p, *p.desc[k].source, follow);
   Settle(p);
 }
 
+void PhysicsWorld::CatchUp(Part& p) {
+  if (!p.poseStale) return;
+  p.poseStale = false;
+  const GameObject* go = Live<GameObject>(p.follow);
+  if (!go) return;
+  const Vector3 pos = go->transform().position();
+  const Quaternion rot = go->transform().rotation();
+  if (Finite(pos) && Finite(rot)) SetPose(p, pos, rot, true, true);
+}
+
 void PhysicsWorld::SetPose(Part& p, const Vector3& pos, const Quaternion& rot, bool teleport, bool stepFollows) {
+  p.poseStale = false;
   btRigidBody& body = *p.body;
-  const btTransform tr = p.offset ? Pose(pos, rot) * Pose(p.localPosition, p.localRotation) : Pose(pos, rot);
+  const btTransform tr = BodyPose(p, pos, rot);
   if (!teleport &&
       tr.getOrigin().distance2(body.getInterpolationWorldTransform().getOrigin()) > kTeleportDistance * kTeleportDistance)
     teleport = true;
+  const bool turnedInPlace = p.TurnsFreely() && tr.getOrigin() == body.getWorldTransform().getOrigin();
   body.setWorldTransform(tr);
   if (teleport) body.setInterpolationWorldTransform(tr);
+  if (p.desc.empty()) return;  // pairs with nothing: neither its bounds nor whether it sleeps matter
+  if (turnedInPlace) return;   // its centre stayed put: the same bounds and overlaps, no need to wake
   if (p.Moved()) {
     body.setDeactivationTime(0);
     body.forceActivationState(ACTIVE_TAG);
     KeepAwake(p);
-    if (stepFollows) return;  // woken: the step's own pass over awake bodies brings its bounds up to date
   }
+  // Awake (dynamic bodies never sleep): the step's own pass over awake bodies brings its bounds up to date.
+  if (stepFollows && (p.Moved() || p.Dynamic())) return;
   world_->updateSingleAabb(&body);
 }
 
@@ -342,15 +397,25 @@ void PhysicsWorld::SyncPoses(bool forStep) {
     f.queued = false;
     GameObject* go = Live<GameObject>(f.object);
     if (!go) continue;
+    const Vector3 scale = go->transform().lossyScale();
+    const bool rescaled = scale != f.scale;
+    f.scale = scale;
     for (int k = f.begin; k < f.end; ++k) {
       Part& p = parts_[uint32_t(links_[k])];
       if (!p.id || !p.inWorld) continue;
       GameObject* follow = p.follow == f.object ? go : Live<GameObject>(p.follow);
       if (!follow) continue;
-      if (shapesCurrent) Redescribe(p, *follow);
+      // Its colliders keep their place in its frame when it is moved unscaled; a collider on a child moved on
+      // its own, or a new scale, may reshape it.
+      if (shapesCurrent && (rescaled || follow != go)) Redescribe(p, *follow);
       const Transform& t = follow->transform();
       if (t.version() == p.seenVersion) continue;
       p.seenVersion = t.version();
+      if (p.kinematic && p.desc.empty()) {
+        // Nothing meets it and nothing reads where it is until it is moved on request or let go.
+        p.poseStale = true;
+        continue;
+      }
       const Vector3 pos = t.position();
       const Quaternion rot = t.rotation();
       if (Finite(pos) && Finite(rot)) SetPose(p, pos, rot, !(p.kind == Kind::Body && p.kinematic), forStep);

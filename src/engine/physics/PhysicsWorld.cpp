@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/physics/PhysicsShared.h"
+#include "engine/physics/StepWorld.h"
 #include "platform/GameObject.h"
 #include "platform/Scene.h"
 
@@ -14,6 +15,7 @@ using namespace physics;
 namespace {
 
 constexpr float kTouchDistance = 0.01f;  // contact points this close count as touching
+constexpr float kBoundsLead = 2;         // how far a moving object's broadphase bounds reach ahead, in half sizes
 
 /// Bullet damping d per second such that (1 − d)^dt equals 1 / (1 + drag × dt).
 float Damping(float drag, float dt) {
@@ -69,9 +71,13 @@ struct PhysicsWorld::Event {
 PhysicsWorld::PhysicsWorld() {
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<PhysicsDispatcher>(config_.get(), *this);
-  broadphase_ = std::make_unique<btDbvtBroadphase>();
+  auto broadphase = std::make_unique<btDbvtBroadphase>();
+  // What moves here moves steadily along the road: bounds stretched ahead by an object's own size are refitted,
+  // and searched for new pairs, every few steps instead of every step.
+  broadphase->m_prediction = kBoundsLead;
+  broadphase_ = std::move(broadphase);
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+  world_ = std::make_unique<StepWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
   world_->setGravity(Bt(Physics::gravity()));
   // Bodies here rest on a road or hit each other in pairs, never in stacks: a few solver passes suffice.
   world_->getSolverInfo().m_numIterations = 5;
@@ -88,7 +94,8 @@ PhysicsWorld::PhysicsWorld() {
   // The dirty lists reach their working size in the first steps of a scene and allocate no more.
   followers_.reserve(256);
   links_.reserve(512);
-  for (std::vector<int>* list : {&moved_, &awake_, &inPlay_, &bodies_, &dynamic_, &served_}) list->reserve(256);
+  for (std::vector<int>* list : {&moved_, &awake_, &bodies_, &dynamic_, &served_}) list->reserve(256);
+  watched_.reserve(256);
   Physics::SetCaster(this);
   Physics::SetPoseListener(this);
 }
@@ -210,7 +217,11 @@ std::unique_ptr<btCollisionShape> MakeShape(const PhysicsWorld::ShapeDesc& d) {
 
 btTransform PhysicsWorld::ObjectPose(const Part& p) const {
   if (!p.offset) return p.body->getWorldTransform();
-  return p.body->getWorldTransform() * Pose(p.localPosition, p.localRotation).inverse();
+  return p.body->getWorldTransform() * Kept(p.localInverse);
+}
+
+btTransform PhysicsWorld::BodyPose(const Part& p, const Vector3& pos, const Quaternion& rot) {
+  return p.offset ? Pose(pos, rot) * Kept(p.local) : Pose(pos, rot);
 }
 
 void PhysicsWorld::Build(Part& p) {
@@ -223,15 +234,14 @@ void PhysicsWorld::Build(Part& p) {
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   shapes.reserve(p.desc.size());
   btCollisionShape* shape = nullptr;
-  p.localPosition = Vector3(0);
-  p.localRotation = Quaternion(1, 0, 0, 0);
   p.offset = false;
   if (p.desc.size() == 1) {
     shapes.push_back(MakeShape(p.desc[0]));
     shape = shapes[0].get();
-    p.localPosition = p.desc[0].offset;
-    p.localRotation = p.desc[0].rotation;
-    p.offset = p.localPosition != Vector3(0) || p.localRotation != Quaternion(1, 0, 0, 0);
+    p.offset = p.desc[0].offset != Vector3(0) || p.desc[0].rotation != Quaternion(1, 0, 0, 0);
+    const btTransform local = Pose(p.desc[0].offset, p.desc[0].rotation);
+    p.local = Keep(local);
+    p.localInverse = Keep(local.inverse());
   } else {
     compound = std::make_unique<btCompoundShape>(true, int(p.desc.size()));
     for (const ShapeDesc& d : p.desc) {
@@ -288,10 +298,11 @@ void PhysicsWorld::Insert(Part& p) {
 
 void PhysicsWorld::ApplySettings(Part& p, Rigidbody& rb, float dt) {
   btRigidBody& body = *p.body;
-  const float mass = std::isfinite(rb.mass) ? std::max(rb.mass, 1e-4f) : 1.f;
+  const float mass = BodyMass(rb);
   const bool kinematic = rb.isKinematic;
   bool gravityDirty = false;
   if (kinematic != p.kinematic || mass != p.mass) {
+    CatchUp(p);  // a body let go starts from where its object is
     const bool kinematicChanged = kinematic != p.kinematic || p.mass < 0;
     p.kinematic = kinematic;
     p.mass = mass;
@@ -342,6 +353,7 @@ void PhysicsWorld::ApplySettings(Part& p, Rigidbody& rb, float dt) {
 }
 
 void PhysicsWorld::ApplyRequests(Part& p, Rigidbody& rb) {
+  CatchUp(p);
   btRigidBody& body = *p.body;
   if (!p.kinematic) {
     const btVector3 lf = LinearFactor(rb.constraints), af = AngularFactor(rb.constraints);
@@ -385,7 +397,7 @@ void PhysicsWorld::WriteBack(Part& p) {
   for (int axis = 0; axis < 3; ++axis)
     if ((c & (FreezePositionX << axis)) && pos[axis] != p.prePosition[axis]) pos[axis] = p.prePosition[axis], fixed = true;
   if ((c & FreezeRotation) == FreezeRotation && rot != p.preRotation) rot = p.preRotation, fixed = true;
-  if (fixed) body.setWorldTransform(p.offset ? Pose(pos, rot) * Pose(p.localPosition, p.localRotation) : Pose(pos, rot));
+  if (fixed) body.setWorldTransform(BodyPose(p, pos, rot));
   if (!Finite(pos) || !Finite(rot)) return;
   // The reference pose is the one after a MovePosition: a body that then stood still still has to carry
   // its object to the new place.

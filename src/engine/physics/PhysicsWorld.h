@@ -10,6 +10,7 @@
 ///    without a body of their own);
 ///  - one static body per solid collider without a Rigidbody;
 ///  - one body per trigger collider, following its Rigidbody or its own transform.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -54,9 +55,19 @@ public:
     Vector3 halfExtents{0};  // radius in x for spheres
     Vector3 offset{0};
     Quaternion rotation{1, 0, 0, 0};
+    /// What of the collider's transform shapes it: its scale and, on a child of the followed object, where it
+    /// sits in that object's frame. A move of the followed object leaves it alone.
+    struct Placement {
+      Vector3 scale{0};
+      Vector3 followScale{0};
+      Vector3 localPosition{0};
+      Quaternion localRotation{1, 0, 0, 0};
+      uint32_t version = 0;  // further down the hierarchy: any write to its transform counts
+      bool operator==(const Placement&) const = default;
+    };
     // What it was made from, so that an unchanged collider need not be measured again.
     Handle follow;
-    uint32_t version = 0;
+    Placement placement;
     Vector4 raw{0};
     Vector3 rawCenter{0};
     bool Same(const ShapeDesc& o) const;
@@ -76,15 +87,17 @@ public:
     bool movedThisStep = false;   // kinematic and trigger objects sleep through steps in which they stay put
     bool awake = false;           // in the list of kinematic and trigger objects not yet put to sleep
     bool movedByRequest = false;  // moved by MovePosition this step: its object takes the new pose
+    bool poseStale = false;       // a kinematic body without shapes: placed only once its pose matters
     uint32_t mark = 0;
     uint32_t seenVersion = 0;
     float mass = 1, drag = -1, angularDrag = -1, dampingDt = 0;
     bool useGravity = true;
     int constraints = -1;
     Vector3 preVelocity{0};
-    Vector3 localPosition{0};  // where the Bullet object sits in its object's frame (a lone collider's offset)
-    Quaternion localRotation{1, 0, 0, 0};
-    bool offset = false;  // localPosition/localRotation differ from none
+    // Where the Bullet object sits in its object's frame (a lone collider's offset) and the way back, as Bullet
+    // transforms (basis rows, then origin) worked out once per shape.
+    std::array<float, 12> local{}, localInverse{};
+    bool offset = false;  // it sits anywhere but on its object's pose
     Vector3 prePosition{0};
     Quaternion preRotation{1, 0, 0, 0};
     std::unique_ptr<btRigidBody> body;
@@ -98,6 +111,8 @@ public:
     bool Dynamic() const { return kind == Kind::Body && !kinematic; }
     /// Moved only by its transform (or MovePosition): asleep whenever it stays put.
     bool Moved() const { return kind == Kind::Trigger || (kind == Kind::Body && kinematic); }
+    /// A trigger sphere: turning it about its own centre changes none of its overlaps.
+    bool TurnsFreely() const { return kind == Kind::Trigger && desc.size() == 1 && desc[0].shape == Collider::Shape::Sphere; }
     /// What decides which pairs it makes.
     uint8_t Pairing() const;
   };
@@ -114,6 +129,7 @@ private:
     Handle object;
     int begin = 0, end = 0;  // its parts: links_[begin, end)
     bool queued = false;     // in `moved_`
+    Vector3 scale{0};        // its lossy scale when last looked at: unscaled, a move leaves its own colliders be
   };
 
   /// Walks the scene's bodies and colliders: what joins, leaves or changes shape. Only after a structure change.
@@ -130,6 +146,8 @@ private:
   void KeepAwake(Part& p);
   void ServeRequests();
   void WriteBack(Part& p);
+  /// The body's settings are those last applied: nothing to do for it this step.
+  bool SettingsHeld(const Part& p, const Rigidbody& rb) const;
   void ApplySettings(Part& p, Rigidbody& rb, float dt);
   void ApplyRequests(Part& p, Rigidbody& rb);
   void CollectEvents();
@@ -140,8 +158,12 @@ private:
   void Remove(Part& p);
   void Free(int slot);
   btTransform ObjectPose(const Part& p) const;
+  /// Where the Bullet object goes when its object is at `pos`, `rot`.
+  static btTransform BodyPose(const Part& p, const Vector3& pos, const Quaternion& rot);
   /// `stepFollows`: a step comes before any query, and it refreshes the bounds of bodies that are awake.
   void SetPose(Part& p, const Vector3& pos, const Quaternion& rot, bool teleport, bool stepFollows);
+  /// Places a body whose moves were let pass (see Part::poseStale) where its object is.
+  void CatchUp(Part& p);
   bool Reports(const Part& a, const Part& b) const;
   /// Whether a pair is worth a narrow-phase test: it can push, or a side listens for what it would report.
   static bool Pairs(const Part& a, const Part& b);
@@ -170,7 +192,15 @@ private:
   std::vector<uint64_t> links_;  // follower << 32 | part, sorted
   std::vector<int> moved_;    // followers whose transforms were written
   std::vector<int> awake_;    // moved objects awake (see Part::awake)
-  std::vector<int> inPlay_;   // parts in the world
+  /// A collider in play and the settings it was last built from.
+  struct Watched {
+    const Collider* collider;
+    Vector4 raw;
+    Vector3 center;
+    Collider::Shape shape;
+    bool trigger;
+  };
+  std::vector<Watched> watched_;  // what the step compares its settings with
   std::vector<int> bodies_;   // of those, the bodies
   std::vector<int> dynamic_;  // of those, the live ones, as of this step's settings
   std::vector<int> served_;   // bodies whose requests this step served
