@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "app/ConsolePath.h"
 #include "engine/DevHooks.h"
@@ -13,12 +14,6 @@
 #include "platform/Ui.h"
 
 namespace {
-
-Value Field(Component* c, std::string_view name) {
-  if (!c) return Value();
-  const FieldInfo* f = c->type()->FindField(name);
-  return f ? f->get(static_cast<void*>(c)) : Value();
-}
 
 Component* First(const char* cls) {
   const TypeInfo* t = Registry::Get().Find(cls);
@@ -46,8 +41,18 @@ constexpr const char* kPreferredButtons[] = {
 
 }  // namespace
 
+Value Autopilot::CachedField::Read(Component* c) {
+  if (!c) return Value();
+  if (c->type() != type) {
+    type = c->type();
+    field = type->FindField(name);
+  }
+  return field ? field->get(static_cast<void*>(c)) : Value();
+}
+
 void Autopilot::SceneLoaded(Scene&) {
   cooldown_ = 45;
+  framesToPlan_ = 0;
   // Room for a crowded road, so that driving allocates nothing.
   things_.reserve(96);
   seen_.reserve(96);
@@ -59,6 +64,10 @@ void Autopilot::SceneLoaded(Scene&) {
   chase_ = First("PoliceChaseScript");
   coins_ = First("CoinGenerator");
   votes_ = First("VoteGenerator");
+  const Registry& types = Registry::Get();
+  controllerTypes_[0] = types.Find("HeroController");
+  controllerTypes_[1] = types.Find("TaxiHeroController");
+  controlled_ = nullptr;
 }
 
 void Autopilot::BeginFrame(Scene& scene) {
@@ -72,28 +81,54 @@ void Autopilot::BeginFrame(Scene& scene) {
   Input::state().sensorTilt = false;  // the autopilot steers as it means to, untouched by the player's tuning
   Component* world = world_.get();
   Component* hud = hud_.get();
-  const bool over = Field(hud, "GameOver").asBool();
-  const bool driving = world && Field(world, "isStarted").asBool() && !over;
+  const bool over = gameOver_.Read(hud).asBool();
+  const bool driving = world && started_.Read(world).asBool() && !over;
   if (driving) Steer(scene, *world);
   else Input::state().acceleration = {0, -1, 0};
-  if (Field(world, "GameLevelWin").asBool() && !over && cooldown_ == 0) {
+  if (levelWin_.Read(world).asBool() && !over && cooldown_ == 0) {
     ++stats.levelsWon;
     cooldown_ = 400;  // count a won level once
   }
-  WorkMenus(scene, driving && !Field(hud, "Paused").asBool());
+  WorkMenus(scene, driving && !paused_.Read(hud).asBool());
 }
 
 namespace {
 
-/// Half width (x) and half length (z) on the road of an object's box, turned as the object is.
-bool BoxHalf(const GameObject& o, Vector2& half) {
+/// x and z of `v` turned by `q`: the arithmetic of the full rotation, without the height nobody reads.
+Vector2 RotatedXZ(const Quaternion& q, const Vector3& v) {
+  const Vector3 uv(q.y * v.z - v.y * q.z, q.z * v.x - v.z * q.x, q.x * v.y - v.x * q.y);
+  const float uuvX = q.y * uv.z - uv.y * q.z, uuvZ = q.x * uv.y - uv.x * q.y;
+  return {v.x + ((uv.x * q.w) + uuvX) * 2.f, v.z + ((uv.z * q.w) + uuvZ) * 2.f};
+}
+
+/// The half size of an object's box (`s`) and how it is turned (`r`); false when it has no box.
+bool BoxOf(const GameObject& o, Vector3& s, Quaternion& r) {
   const BoxCollider* box = o.GetComponent<BoxCollider>();
   if (!box) return false;
   const Transform& t = o.transform();
-  const Vector3 s = glm::abs(box->size * t.lossyScale()) * 0.5f;
-  const Quaternion r = t.rotation();
-  const Vector3 ax = r * Vector3(s.x, 0, 0), ay = r * Vector3(0, s.y, 0), az = r * Vector3(0, 0, s.z);
-  half = {std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x), std::fabs(ax.z) + std::fabs(ay.z) + std::fabs(az.z)};
+  s = glm::abs(box->size * t.lossyScale()) * 0.5f;
+  r = t.rotation();
+  return true;
+}
+
+/// Half width (x) and half length (z) on the road of a box of half size `s` turned by `r`.
+Vector2 HalfOnRoad(const Vector3& s, const Quaternion& r) {
+  const Vector2 ax = RotatedXZ(r, {s.x, 0, 0}), ay = RotatedXZ(r, {0, s.y, 0}), az = RotatedXZ(r, {0, 0, s.z});
+  return {std::fabs(ax.x) + std::fabs(ay.x) + std::fabs(az.x), std::fabs(ax.y) + std::fabs(ay.y) + std::fabs(az.y)};
+}
+
+/// No more than the half length on the road of a box of half size `s` turned by `r`, without turning it:
+/// turning keeps lengths (up to rounding) when `r` is a unit, and grows them at most 1 + 3|r|² otherwise.
+float HalfLengthBound(const Vector3& s, const Quaternion& r) {
+  const float norm = glm::dot(r, r), grow = std::fabs(norm - 1) < 1e-3f ? 1.01f : 1 + 3 * norm;
+  return (s.x + s.y + s.z) * grow + 1e-3f;
+}
+
+bool BoxHalf(const GameObject& o, Vector2& half) {
+  Vector3 s;
+  Quaternion r;
+  if (!BoxOf(o, s, r)) return false;
+  half = HalfOnRoad(s, r);
   return true;
 }
 
@@ -121,10 +156,12 @@ bool AlongsideFrames(float dz, float vz, float reach, int horizon, int& first, i
 void Autopilot::Add(const GameObject& o, float weight) {
   const Vector3 p = o.transform().position();
   if (p.x > 5 || p.x < -5) return;  // parked beside the road
-  Thing t{&o, p, Vector2(0, -0.3f), Vector2(0.3f, 0.3f), weight, 0, 0, 0};
-  if (!BoxHalf(o, t.half) && weight > 0) t.half = {0.6f, 0.6f};
-  for (const Thing& was : seen_) {
+  RoadThing t{&o, p, Vector2(0, -0.3f), Vector2(0.3f, 0.3f), weight, 0, 0, 0};
+  // The road's lists keep their order from frame to frame: look on from where the last one was found.
+  for (size_t i = 0, n = seen_.size(), at = seenNext_; i < n; ++i, at = at + 1 < n ? at + 1 : 0) {
+    const RoadThing& was = seen_[at];
     if (was.object != &o) continue;
+    seenNext_ = at + 1 < n ? at + 1 : 0;
     const Vector2 moved(p.x - was.position.x, p.z - was.position.z);
     if (std::fabs(moved.x) < 0.5f && std::fabs(moved.y) < 1.5f) t.velocity = moved;  // not put back on the road
     break;
@@ -132,137 +169,86 @@ void Autopilot::Add(const GameObject& o, float weight) {
   things_.push_back(t);
 }
 
-void Autopilot::PlanPaths(float heroX, float lookX, float maxStep, int horizon) {
-  // Local copies: the compiler can then work on several plans at once.
-  float x[kPlans], look[kPlans], lane[kPlans], delay[kPlans];
-  for (int p = 0; p < kPlans; ++p) {
-    x[p] = paths_[0][p] = heroX;
-    look[p] = lookX;
-    lane[p] = lanes_[p];
-    delay[p] = delays_[p];
-  }
-  for (int k = 1; k <= horizon; ++k) {
-    const float fk = float(k);
-    float* out = paths_[k];
-    for (int p = 0; p < kPlans; ++p) {
-      // The command of Steer below, then the controller closing 30 % of the gap to its look target.
-      const float step = std::min(maxStep, std::max(-maxStep, (lane[p] - look[p]) * 0.3f));
-      look[p] += fk > delay[p] ? step : 0.f;
-      x[p] += (look[p] - x[p]) * 0.3f;
-      out[p] = x[p];
-    }
-  }
-}
-
-float Autopilot::Thing::XAt(int k) const {
-  // Traffic swerves and drifts toward lines at most 1.5 from the centre, and stops there.
-  return math::Clamp(position.x + velocity.x * float(k), std::min(position.x, -1.5f), std::max(position.x, 1.5f));
-}
-
 void Autopilot::Prepare(float heroZ) {
   ahead_.clear();
-  for (Thing t : things_) {
-    const bool pickup = t.weight < 0;
-    const float along = pickup ? 1.3f : t.half.y + heroHalf_.y + 0.2f;
-    t.reach = pickup ? 0.42f : t.half.x + heroHalf_.x + 0.12f;
-    if (t.weight != 0 && AlongsideFrames(t.position.z - heroZ, t.velocity.y, along, kHorizon, t.first, t.last))
-      ahead_.push_back(t);
-  }
-  std::sort(ahead_.begin(), ahead_.end(), [](const Thing& a, const Thing& b) { return a.first < b.first; });
-}
-
-void Autopilot::ScorePlans() {
-  int firstHit[kPlans];
-  float hitWeight[kPlans];
-  for (int p = 0; p < kPlans; ++p) {
-    firstHit[p] = kHorizon + 1;
-    hitWeight[p] = 0;
-  }
-  // The first collision of each plan.
-  for (const Thing& t : ahead_) {
-    if (t.weight <= 0) continue;
-    const int stride = std::max(1, (t.last - t.first) / 8);
-    for (int k = t.first; k <= t.last; k = k == t.last ? t.last + 1 : std::min(t.last, k + stride)) {
-      // Where traffic will be grows less certain the further ahead.
-      const float x = t.XAt(k), reach = t.reach + std::min(0.3f, 0.005f * float(k)), weight = t.weight;
-      const float* path = paths_[k];
-      for (int p = 0; p < kPlans; ++p) {
-        const bool hit = (k < firstHit[p]) & (std::fabs(path[p] - x) < reach);  // no branch: several plans at once
-        firstHit[p] = hit ? k : firstHit[p];
-        hitWeight[p] = hit ? weight : hitWeight[p];
-      }
+  constexpr int kHorizon = AutopilotPlans::kHorizon;
+  for (RoadThing t : things_) {
+    if (t.weight == 0) continue;
+    const float dz = t.position.z - heroZ;
+    if (t.weight < 0) {
+      // A pickup is taken within a fixed reach: only what is to be avoided needs its box.
+      t.reach = 0.42f;
+      if (AlongsideFrames(dz, t.velocity.y, 1.3f, kHorizon, t.first, t.last)) ahead_.push_back(t);
+      continue;
     }
-  }
-  for (int p = 0; p < kPlans; ++p) {
-    const float hit = firstHit[p] <= kHorizon ? hitWeight[p] * 400.f * std::exp(-float(firstHit[p]) / 12.f) : 0.f;
-    costs_[p] = hit + 0.3f * std::fabs(lanes_[p] - target_) + 0.05f * std::fabs(lanes_[p]);
-  }
-  // What each plan picks up before its first collision.
-  float gained[kPlans];
-  for (const Thing& t : ahead_) {
-    if (t.weight >= 0) continue;
-    for (int p = 0; p < kPlans; ++p) gained[p] = 0;
-    for (int k = t.first; k <= t.last; ++k) {
-      const float x = t.XAt(k), gain = 150.f * std::exp(-float(k) / 60.f), reach = t.reach;
-      const float* path = paths_[k];
-      for (int p = 0; p < kPlans; ++p)
-        gained[p] = (gained[p] == 0) & (k < firstHit[p]) & (std::fabs(path[p] - x) < reach) ? gain : gained[p];
+    Vector3 s;
+    Quaternion r;
+    if (BoxOf(*t.object, s, r)) {
+      // Turning the box is the dear part: first make sure that even its longest turn could come alongside.
+      if (!AlongsideFrames(dz, t.velocity.y, HalfLengthBound(s, r) + heroHalf_.y + 0.2f, kHorizon, t.first, t.last))
+        continue;
+      t.half = HalfOnRoad(s, r);
+    } else {
+      t.half = {0.6f, 0.6f};
     }
-    for (int p = 0; p < kPlans; ++p) {
-      const int last = std::min(t.last, firstHit[p] - 1);
-      if (last < t.first) continue;
-      // Out of reach in this lane: still draw toward its line, for those behind it.
-      const float gain = gained[p] > 0 ? gained[p] : 8.f * std::max(0.f, 1.f - std::fabs(paths_[last][p] - t.XAt(last)) / 1.5f);
-      costs_[p] += t.weight * gain;
-    }
+    t.reach = t.half.x + heroHalf_.x + 0.12f;
+    if (AlongsideFrames(dz, t.velocity.y, t.half.y + heroHalf_.y + 0.2f, kHorizon, t.first, t.last)) ahead_.push_back(t);
   }
+  std::sort(ahead_.begin(), ahead_.end(), [](const RoadThing& a, const RoadThing& b) { return a.first < b.first; });
 }
 
 void Autopilot::Steer(Scene& scene, Component& world) {
-  GameObject* hero = Field(&world, "Hero").asObject();
+  GameObject* hero = hero_.Read(&world).asObject();
   if (!hero) return;
   const Vector3 hp = hero->transform().position();
   const int s = scene.index;
   const bool carsFatal = s == 7 || s == 9;
   std::swap(seen_, things_);
   things_.clear();
-  ForEachObject(Field(&world, "ItemsOnRoad"), [&](GameObject& o) { Add(o, 3); });
-  ForEachObject(Field(&world, "VehiclesOnRoad"), [&](GameObject& o) { Add(o, carsFatal ? 3.f : 1.5f); });
-  ForEachObject(Field(&world, "ConvoysOnRoad"), [&](GameObject& o) { Add(o, 2); });
-  ForEachObject(Field(&world, "LifesOnRoad"), [&](GameObject& o) { Add(o, -2); });
-  ForEachObject(Field(chase_.get(), "ObstaclesOnRoad"), [&](GameObject& o) { Add(o, 3); });
-  for (Component* gen : {coins_.get(), votes_.get()})
-    ForEachObject(Field(gen, "CoinsOnRoad"), [&](GameObject& o) {
+  seenNext_ = 0;
+  ForEachObject(items_.Read(&world), [&](GameObject& o) { Add(o, 3); });
+  ForEachObject(vehicles_.Read(&world), [&](GameObject& o) { Add(o, carsFatal ? 3.f : 1.5f); });
+  ForEachObject(convoys_.Read(&world), [&](GameObject& o) { Add(o, 2); });
+  ForEachObject(lifes_.Read(&world), [&](GameObject& o) { Add(o, -2); });
+  ForEachObject(obstacles_.Read(chase_.get()), [&](GameObject& o) { Add(o, 3); });
+  for (auto [gen, field] : {std::pair{coins_.get(), &coinsOnRoad_}, std::pair{votes_.get(), &votesOnRoad_}})
+    ForEachObject(field->Read(gen), [&](GameObject& o) {
       const bool wanted = s == 7 ? o.tag == "Vote" : (s == 9 ? o.tag == "Fuel" : true);
       Add(o, wanted ? -1.f : 0.5f);
     });
 
   // The controller adds a smoothed step to its look target every frame: steer that look target.
   float lookX = hp.x, left = -1.6f, right = 1.6f, response = 5;
-  for (const char* cls : {"HeroController", "TaxiHeroController"}) {
-    Component* controller = hero->GetComponent(Registry::Get().Find(cls));
+  if (hero != controlled_.get()) {
+    controlled_ = hero;
+    for (int i = 0; i < int(std::size(controllers_)); ++i)
+      controllers_[i] = controllerTypes_[i] ? hero->GetComponent(controllerTypes_[i]) : nullptr;
+  }
+  for (const Ref<Component>& ref : controllers_) {
+    Component* controller = ref.get();
     if (!controller) continue;
-    lookX = Field(controller, "HeroLookTarget").asVec3().x;
-    left = float(Field(controller, "LeftLimit").asFloat());
-    right = float(Field(controller, "RightLimit").asFloat());
-    response = float(Field(controller, "tiltResponse").asFloat());
+    lookX = lookTarget_.Read(controller).asVec3().x;
+    left = float(leftLimit_.Read(controller).asFloat());
+    right = float(rightLimit_.Read(controller).asFloat());
+    response = float(tiltResponse_.Read(controller).asFloat());
   }
-  if (!BoxHalf(*hero, heroHalf_)) heroHalf_ = {0.5f, 1};
   const float dt = std::max(Time::deltaTime(), 1e-3f), maxStep = response * dt;
-  for (int p = 0; p < kPlans; ++p) {
-    lanes_[p] = left + (right - left) * float(p % kLanes) / float(kLanes - 1);
-    delays_[p] = float(kDelays[p / kLanes]);
+  // The road is read every frame, for how things move; a plan lasts a few frames: it is worked out for
+  // many more, and the car reacts a frame later at most.
+  if (framesToPlan_-- == 0) {
+    framesToPlan_ = kFramesPerPlan - 1;
+    if (!BoxHalf(*hero, heroHalf_)) heroHalf_ = {0.5f, 1};
+    plans_.SetLanes(left, right);
+    Prepare(hp.z);
+    int horizon = 0;
+    for (const RoadThing& t : ahead_) horizon = std::max(horizon, t.last);
+    plans_.Plan(hp.x, lookX, maxStep, horizon);
+    const int best = plans_.Cheapest(ahead_, target_);
+    target_ = plans_.Lane(best);
+    hold_ = plans_.Holds(best);
   }
-  Prepare(hp.z);
-  int horizon = 0;
-  for (const Thing& t : ahead_) horizon = std::max(horizon, t.last);
-  PlanPaths(hp.x, lookX, maxStep, horizon);
-  ScorePlans();
-  const int best = int(std::min_element(costs_, costs_ + kPlans) - costs_);
-  target_ = lanes_[best];
-  const bool hold = delays_[best] > 0;
 
-  const float step = hold ? 0.f : math::Clamp((target_ - lookX) * 0.3f, -maxStep, maxStep);
+  const float step = hold_ ? 0.f : math::Clamp((target_ - lookX) * 0.3f, -maxStep, maxStep);
   float a = math::Clamp(step / (response * dt), -1.f, 1.f);
   if (std::fabs(a) < 0.01f) a = 0;
   Input::state().acceleration = {a, -std::sqrt(std::max(0.f, 1.f - a * a)), 0};

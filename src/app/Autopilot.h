@@ -3,16 +3,20 @@
 /// through the same tilt input as the player, and works the menus and end panels by tapping their buttons.
 /// It looks ahead: for each lane it could steer for (at once or after a short wait) it follows the car's path
 /// and what is on the road, each going on as it moved in the last frame, and takes the plan whose first
-/// collision is furthest off and that passes the most wanted pickups before it.
+/// collision is furthest off and that passes the most wanted pickups before it, and keeps to it for a
+/// couple of frames.
 /// It knows the game only through the reflection table, so it reads the run as the console does.
 #include <iterator>
 #include <vector>
 
+#include "app/AutopilotPlans.h"
 #include "engine/Engine.h"
 #include "platform/Math.h"
 
 class Component;
 class GameObject;
+struct FieldInfo;
+struct TypeInfo;
 
 class Autopilot : public System {
 public:
@@ -30,49 +34,44 @@ public:
   } stats;
 
 private:
-  static constexpr int kLanes = 23;    ///< look targets tried across the road
-  static constexpr int kHorizon = 90;  ///< frames looked ahead: an item from where it appears to the car
-  /// Frames of holding the present course before steering for the lane: to wait until something passes.
-  static constexpr int kDelays[] = {0, 8};
-  static constexpr int kPlans = kLanes * int(std::size(kDelays));
+  /// A field read through the reflection table, found again only when the component's type changes.
+  struct CachedField {
+    const char* name;
+    const TypeInfo* type = nullptr;
+    const FieldInfo* field = nullptr;
+    Value Read(Component* c);
+  };
 
   void Steer(Scene& scene, Component& world);
   /// Puts an object of the road on this frame's list, with its motion since the last frame.
   void Add(const GameObject& object, float weight);
-  /// The path of every plan through the first `horizon` frames.
-  void PlanPaths(float heroX, float lookX, float maxStep, int horizon);
-  /// The cost of every plan: soon fatal, dear; passing wanted pickups, cheap.
-  void ScorePlans();
   void WorkMenus(Scene& scene, bool driving);
   bool TapButtonFor(const char* method);
   void Tap(Vector2 screen);
-
-  struct Thing {
-    const GameObject* object;
-    Vector3 position;
-    Vector2 velocity;  ///< change of x and z per frame, from where it was the frame before
-    Vector2 half;      ///< half width and half length of its box on the road
-    float weight;      ///< > 0 to avoid, < 0 to collect
-    int first, last;   ///< the frames of the horizon in which it is alongside the car
-    float reach;       ///< closer than this across the road, it touches the car
-    /// Where it will be across the road in `k` frames.
-    float XAt(int k) const;
-  };
 
   /// Works out when each thing comes alongside; keeps those that do, soonest first.
   void Prepare(float heroZ);
   /// The run's components, looked up once per scene.
   Ref<Component> world_, hud_, chase_, coins_, votes_;
-  std::vector<Thing> things_, seen_;  ///< this frame's road and the last one's
-  std::vector<Thing> ahead_;          ///< what comes alongside within the horizon, soonest first
+  const TypeInfo* controllerTypes_[2] = {};
+  Ref<GameObject> controlled_;           ///< the hero whose controllers these are
+  Ref<Component> controllers_[2];
+  CachedField gameOver_{"GameOver"}, paused_{"Paused"}, started_{"isStarted"}, levelWin_{"GameLevelWin"};
+  CachedField hero_{"Hero"}, items_{"ItemsOnRoad"}, vehicles_{"VehiclesOnRoad"}, convoys_{"ConvoysOnRoad"};
+  CachedField lifes_{"LifesOnRoad"}, obstacles_{"ObstaclesOnRoad"};
+  CachedField coinsOnRoad_{"CoinsOnRoad"}, votesOnRoad_{"CoinsOnRoad"};  ///< of two generators, of two types
+  CachedField lookTarget_{"HeroLookTarget"}, leftLimit_{"LeftLimit"}, rightLimit_{"RightLimit"};
+  CachedField tiltResponse_{"tiltResponse"};
+  std::vector<RoadThing> things_, seen_;  ///< this frame's road and the last one's
+  size_t seenNext_ = 0;                   ///< where in `seen_` to look first
+  std::vector<RoadThing> ahead_;          ///< what comes alongside within the horizon, soonest first
   std::vector<Component*> buttons_;
-  // Each plan side by side, so that a frame of all of them is worked out at once.
-  /// Where the car would be in each of the coming frames under each plan (a delay, then a lane).
-  float paths_[kHorizon + 1][kPlans] = {};
-  float lanes_[kPlans] = {}, delays_[kPlans] = {};
-  float costs_[kPlans] = {};
+  AutopilotPlans plans_;
   Vector2 heroHalf_{0.5f, 1};
-  float target_ = 0;
+  static constexpr int kFramesPerPlan = 2;  ///< frames the autopilot keeps to a plan
+  float target_ = 0;                         ///< the lane of the plan it keeps to
+  bool hold_ = false;                        ///< the plan holds the present course a while first
+  int framesToPlan_ = 0;
   int cooldown_ = 0;
   int lastScene_ = -1;
 };
