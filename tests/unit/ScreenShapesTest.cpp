@@ -1,6 +1,7 @@
 // Every window shape: the portrait safe area sits wholly in the window, unstretched, and every button of
 // the menus, the intros, the HUD and its panels lies inside it with no text cut, at the window sizes
 // players use (portrait, landscape, full screen, a tall phone).
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -58,8 +59,9 @@ bool Inside(const Rect& outer, const Rect& r, float slack = 1.f) {
 }
 
 std::string Describe(const Rect& r) {
-  return "(" + std::to_string(int(r.x)) + ", " + std::to_string(int(r.y)) + ", " + std::to_string(int(r.width)) +
-         " x " + std::to_string(int(r.height)) + ")";
+  char line[64];
+  std::snprintf(line, sizeof line, "(%d, %d, %d x %d)", int(r.x), int(r.y), int(r.width), int(r.height));
+  return line;
 }
 
 Rect Bounds(const Vector2 c[4]) {
