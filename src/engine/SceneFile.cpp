@@ -100,8 +100,9 @@ struct Parser {
     if (j.contains("name")) {
       if (!j["name"].is_string()) return Fail("\"name\"", "\"name\" must be a string");
       out.name = j["name"].get<std::string>();
-      size_t from = cursor;
-      if (LineOf(text, "\"" + out.name + "\"", from)) cursor = from;
+      // Only the place is kept: the line is counted when there is an error to report.
+      const size_t at = text.find("\"" + out.name + "\"", cursor);
+      if (at != std::string::npos) cursor = at + 1;
     }
     if (j.contains("tag")) {
       if (!j["tag"].is_string()) return Fail("\"tag\"", "\"tag\" must be a string");
