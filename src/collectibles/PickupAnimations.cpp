@@ -128,14 +128,13 @@ void FlyToMeter::Reflect(TypeBuilder<FlyToMeter>& b) {
 // ---------------------------------------------------------------------------------------------------------
 
 void CoinRotation::Update() {
-  // A turn about the coin's own up axis, as Transform::Rotate makes it.
+  // A turn about the coin's own up axis.
   const float degrees = speed * Time::deltaTime();
   if (!(degrees == turnDegrees_)) {
     turnDegrees_ = degrees;
     turn_ = math::AngleAxis(degrees, {0, 1, 0});
   }
-  Transform& tf = transform();
-  tf.setLocalRotation(tf.localRotation() * turn_);
+  transform().Rotate(turn_);
 }
 void CoinRotation::Reflect(TypeBuilder<CoinRotation>& b) { b.field("speed", &CoinRotation::speed); }
 

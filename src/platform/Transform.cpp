@@ -78,7 +78,7 @@ void Transform::Rotate(Vector3 axis, float degrees, bool worldSpace) {
   if (worldSpace)
     setRotation(r * rotation());
   else
-    setLocalRotation(localRotation_ * r);
+    Rotate(r);
 }
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {

@@ -50,6 +50,8 @@ public:
   void LookAt(Vector3 target, Vector3 up = {0, 1, 0});
   /// Turns about an axis of the object's own frame (`self`) or of the world.
   void Rotate(Vector3 axis, float degrees, bool worldSpace = false);
+  /// Turns by `turn` in the object's own frame (a turn worked out once for many steps).
+  void Rotate(const Quaternion& turn) { setLocalRotation(localRotation_ * turn); }
 
   Transform* parent() const { return parent_; }
   /// Re-parents; keeps the world pose when `worldPositionStays`.
