@@ -4,29 +4,24 @@
 #include <cmath>
 #include <utility>
 
-#include "app/ConsolePath.h"
+#include "collectibles/CoinGenerator.h"
 #include "engine/DevHooks.h"
+#include "hud/HUD.h"
 #include "platform/Describe.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
-#include "platform/Screen.h"
 #include "platform/Time.h"
 #include "platform/Ui.h"
+#include "run/PoliceChaseScript.h"
+#include "run/World.h"
+#include "vehicle/HeroController.h"
 
 namespace {
 
-Component* First(const char* cls) {
-  const TypeInfo* t = Registry::Get().Find(cls);
-  return t ? FindFirstComponent(t) : nullptr;
-}
-
 template <class Fn>
-void ForEachObject(const Value& list, Fn&& fn) {
-  if (list.kind() != Kind::List) return;
-  const ListRef l = list.asList();
-  const size_t n = l.ops->size(l.list);
-  for (size_t i = 0; i < n; ++i)
-    if (GameObject* go = l.ops->get(l.list, i).asObject()) fn(*go);
+void ForEachObject(const std::vector<Ref<GameObject>>& list, Fn&& fn) {
+  for (const Ref<GameObject>& ref : list)
+    if (GameObject* go = ref.get()) fn(*go);
 }
 
 /// Buttons to press, best first, in the menus, intros and on the end panels of a run.
@@ -41,16 +36,7 @@ constexpr const char* kPreferredButtons[] = {
 
 }  // namespace
 
-Value Autopilot::CachedField::Read(Component* c) {
-  if (!c) return Value();
-  if (c->type() != type) {
-    type = c->type();
-    field = type->FindField(name);
-  }
-  return field ? field->get(static_cast<void*>(c)) : Value();
-}
-
-void Autopilot::SceneLoaded(Scene&) {
+void Autopilot::SceneLoaded(Scene& scene) {
   cooldown_ = 45;
   framesToPlan_ = 0;
   // Room for a crowded road, so that driving allocates nothing.
@@ -59,15 +45,20 @@ void Autopilot::SceneLoaded(Scene&) {
   ahead_.reserve(96);
   seen_.clear();
   things_.clear();
-  world_ = First("World");
-  hud_ = First("HUD");
-  chase_ = First("PoliceChaseScript");
-  coins_ = First("CoinGenerator");
-  votes_ = First("VoteGenerator");
-  const Registry& types = Registry::Get();
-  controllerTypes_[0] = types.Find("HeroController");
-  controllerTypes_[1] = types.Find("TaxiHeroController");
+  world_ = nullptr;
+  hud_ = nullptr;
+  chase_ = nullptr;
+  generators_.clear();
   controlled_ = nullptr;
+  controller_ = nullptr;
+  for (const auto& o : scene.objects()) {
+    if (!o->alive()) continue;
+    if (World* w = o->GetComponent<World>(); w && !world_) world_ = w;
+    if (HUD* h = o->GetComponent<HUD>(); h && !hud_) hud_ = h;
+    if (auto* c = o->GetComponent<PoliceChaseScript>(); c && !chase_) chase_ = c;
+    for (const auto& c : o->components())
+      if (auto* g = dynamic_cast<GeneratorBase*>(c.get())) generators_.emplace_back(g);
+  }
 }
 
 void Autopilot::BeginFrame(Scene& scene) {
@@ -79,17 +70,17 @@ void Autopilot::BeginFrame(Scene& scene) {
   }
   ++stats.framesDriven;
   Input::state().sensorTilt = false;  // the autopilot steers as it means to, untouched by the player's tuning
-  Component* world = world_.get();
-  Component* hud = hud_.get();
-  const bool over = gameOver_.Read(hud).asBool();
-  const bool driving = world && started_.Read(world).asBool() && !over;
+  World* world = world_.get();
+  const HUD* hud = hud_.get();
+  const bool over = hud && hud->GameOver;
+  const bool driving = world && world->isStarted && !over;
   if (driving) Steer(scene, *world);
   else Input::state().acceleration = {0, -1, 0};
-  if (levelWin_.Read(world).asBool() && !over && cooldown_ == 0) {
+  if (world && world->GameLevelWin && !over && cooldown_ == 0) {
     ++stats.levelsWon;
     cooldown_ = 400;  // count a won level once
   }
-  WorkMenus(scene, driving && !paused_.Read(hud).asBool());
+  WorkMenus(scene, driving && !(hud && hud->Paused));
 }
 
 namespace {
@@ -153,17 +144,26 @@ bool AlongsideFrames(float dz, float vz, float reach, int horizon, int& first, i
 
 }  // namespace
 
-void Autopilot::Add(const GameObject& o, float weight) {
+void Autopilot::Add(const GameObject& o, float weight, bool steers, bool pickup) {
   const Vector3 p = o.transform().position();
   if (p.x > 5 || p.x < -5) return;  // parked beside the road
   RoadThing t{&o, p, Vector2(0, -0.3f), Vector2(0.3f, 0.3f), weight, 0, 0, 0};
+  t.steers = steers;
+  t.pickup = pickup;
   // The road's lists keep their order from frame to frame: look on from where the last one was found.
   for (size_t i = 0, n = seen_.size(), at = seenNext_; i < n; ++i, at = at + 1 < n ? at + 1 : 0) {
     const RoadThing& was = seen_[at];
     if (was.object != &o) continue;
     seenNext_ = at + 1 < n ? at + 1 : 0;
     const Vector2 moved(p.x - was.position.x, p.z - was.position.z);
-    if (std::fabs(moved.x) < 0.5f && std::fabs(moved.y) < 1.5f) t.velocity = moved;  // not put back on the road
+    if (std::fabs(moved.x) < 0.5f && std::fabs(moved.y) < 1.5f) {  // not put back on the road
+      t.velocity = moved;
+      t.followed = true;
+      // It closed 30 % of its gap to its look point: where that point is, and how far it moved since.
+      const float look = was.position.x + moved.x / 0.3f;
+      t.lookAhead = look - p.x;
+      if (was.followed) t.lookStep = look - (was.position.x + was.lookAhead);
+    }
     break;
   }
   things_.push_back(t);
@@ -175,9 +175,10 @@ void Autopilot::Prepare(float heroZ) {
   for (RoadThing t : things_) {
     if (t.weight == 0) continue;
     const float dz = t.position.z - heroZ;
-    if (t.weight < 0) {
-      // A pickup is taken within a fixed reach: only what is to be avoided needs its box.
-      t.reach = 0.42f;
+    if (t.pickup) {
+      // A pickup is taken within a fixed reach across the road, its box aside: the wanted ones surely, the
+      // others whenever they might be.
+      t.reach = t.weight < 0 ? 0.42f : 0.8f;
       if (AlongsideFrames(dz, t.velocity.y, 1.3f, kHorizon, t.first, t.last)) ahead_.push_back(t);
       continue;
     }
@@ -197,8 +198,8 @@ void Autopilot::Prepare(float heroZ) {
   std::sort(ahead_.begin(), ahead_.end(), [](const RoadThing& a, const RoadThing& b) { return a.first < b.first; });
 }
 
-void Autopilot::Steer(Scene& scene, Component& world) {
-  GameObject* hero = hero_.Read(&world).asObject();
+void Autopilot::Steer(Scene& scene, World& world) {
+  GameObject* hero = world.Hero.get();
   if (!hero) return;
   const Vector3 hp = hero->transform().position();
   const int s = scene.index;
@@ -206,31 +207,29 @@ void Autopilot::Steer(Scene& scene, Component& world) {
   std::swap(seen_, things_);
   things_.clear();
   seenNext_ = 0;
-  ForEachObject(items_.Read(&world), [&](GameObject& o) { Add(o, 3); });
-  ForEachObject(vehicles_.Read(&world), [&](GameObject& o) { Add(o, carsFatal ? 3.f : 1.5f); });
-  ForEachObject(convoys_.Read(&world), [&](GameObject& o) { Add(o, 2); });
-  ForEachObject(lifes_.Read(&world), [&](GameObject& o) { Add(o, -2); });
-  ForEachObject(obstacles_.Read(chase_.get()), [&](GameObject& o) { Add(o, 3); });
-  for (auto [gen, field] : {std::pair{coins_.get(), &coinsOnRoad_}, std::pair{votes_.get(), &votesOnRoad_}})
-    ForEachObject(field->Read(gen), [&](GameObject& o) {
-      const bool wanted = s == 7 ? o.tag == "Vote" : (s == 9 ? o.tag == "Fuel" : true);
-      Add(o, wanted ? -1.f : 0.5f);
-    });
+  ForEachObject(world.ItemsOnRoad, [&](GameObject& o) { Add(o, 3); });
+  ForEachObject(world.VehiclesOnRoad, [&](GameObject& o) { Add(o, carsFatal ? 3.f : 1.5f, true); });
+  ForEachObject(world.ConvoysOnRoad, [&](GameObject& o) { Add(o, 2); });
+  ForEachObject(world.LifesOnRoad, [&](GameObject& o) { Add(o, -2, false, true); });
+  if (const PoliceChaseScript* chase = chase_.get()) ForEachObject(chase->ObstaclesOnRoad, [&](GameObject& o) { Add(o, 3); });
+  for (const Ref<GeneratorBase>& ref : generators_)
+    if (const GeneratorBase* generator = ref.get())
+      ForEachObject(generator->CoinsOnRoad, [&](GameObject& o) {
+        const bool wanted = s == 7 ? o.tag == "Vote" : (s == 9 ? o.tag == "Fuel" : true);
+        Add(o, wanted ? -1.f : 0.5f, false, true);
+      });
 
   // The controller adds a smoothed step to its look target every frame: steer that look target.
-  float lookX = hp.x, left = -1.6f, right = 1.6f, response = 5;
   if (hero != controlled_.get()) {
     controlled_ = hero;
-    for (int i = 0; i < int(std::size(controllers_)); ++i)
-      controllers_[i] = controllerTypes_[i] ? hero->GetComponent(controllerTypes_[i]) : nullptr;
+    controller_ = hero->GetComponent<HeroBase>();
   }
-  for (const Ref<Component>& ref : controllers_) {
-    Component* controller = ref.get();
-    if (!controller) continue;
-    lookX = lookTarget_.Read(controller).asVec3().x;
-    left = float(leftLimit_.Read(controller).asFloat());
-    right = float(rightLimit_.Read(controller).asFloat());
-    response = float(tiltResponse_.Read(controller).asFloat());
+  float lookX = hp.x, left = -1.6f, right = 1.6f, response = 5;
+  if (const HeroBase* controller = controller_.get()) {
+    lookX = controller->HeroLookTarget.x;
+    left = controller->LeftLimit;
+    right = controller->RightLimit;
+    response = float(controller->tiltResponse);
   }
   const float dt = std::max(Time::deltaTime(), 1e-3f), maxStep = response * dt;
   // The road is read every frame, for how things move; a plan lasts a few frames: it is worked out for

@@ -5,7 +5,7 @@
 /// and what is on the road, each going on as it moved in the last frame, and takes the plan whose first
 /// collision is furthest off and that passes the most wanted pickups before it, and keeps to it for a
 /// couple of frames.
-/// It knows the game only through the reflection table, so it reads the run as the console does.
+/// It reads the run through the game's own components, as they are, and writes nothing but the tilt and taps.
 #include <iterator>
 #include <vector>
 
@@ -13,10 +13,12 @@
 #include "engine/Engine.h"
 #include "platform/Math.h"
 
-class Component;
 class GameObject;
-struct FieldInfo;
-struct TypeInfo;
+class GeneratorBase;
+class HeroBase;
+class HUD;
+class PoliceChaseScript;
+class World;
 
 class Autopilot : public System {
 public:
@@ -34,34 +36,23 @@ public:
   } stats;
 
 private:
-  /// A field read through the reflection table, found again only when the component's type changes.
-  struct CachedField {
-    const char* name;
-    const TypeInfo* type = nullptr;
-    const FieldInfo* field = nullptr;
-    Value Read(Component* c);
-  };
-
-  void Steer(Scene& scene, Component& world);
+  void Steer(Scene& scene, World& world);
   /// Puts an object of the road on this frame's list, with its motion since the last frame.
-  void Add(const GameObject& object, float weight);
+  /// `steers`: traffic, which swerves and drifts; `pickup`: taken by passing over it.
+  void Add(const GameObject& object, float weight, bool steers = false, bool pickup = false);
   void WorkMenus(Scene& scene, bool driving);
   bool TapButtonFor(const char* method);
   void Tap(Vector2 screen);
 
   /// Works out when each thing comes alongside; keeps those that do, soonest first.
   void Prepare(float heroZ);
-  /// The run's components, looked up once per scene.
-  Ref<Component> world_, hud_, chase_, coins_, votes_;
-  const TypeInfo* controllerTypes_[2] = {};
-  Ref<GameObject> controlled_;           ///< the hero whose controllers these are
-  Ref<Component> controllers_[2];
-  CachedField gameOver_{"GameOver"}, paused_{"Paused"}, started_{"isStarted"}, levelWin_{"GameLevelWin"};
-  CachedField hero_{"Hero"}, items_{"ItemsOnRoad"}, vehicles_{"VehiclesOnRoad"}, convoys_{"ConvoysOnRoad"};
-  CachedField lifes_{"LifesOnRoad"}, obstacles_{"ObstaclesOnRoad"};
-  CachedField coinsOnRoad_{"CoinsOnRoad"}, votesOnRoad_{"CoinsOnRoad"};  ///< of two generators, of two types
-  CachedField lookTarget_{"HeroLookTarget"}, leftLimit_{"LeftLimit"}, rightLimit_{"RightLimit"};
-  CachedField tiltResponse_{"tiltResponse"};
+  /// The run's components, looked up once per scene (none outside the game scenes).
+  Ref<World> world_;
+  Ref<HUD> hud_;
+  Ref<PoliceChaseScript> chase_;
+  std::vector<Ref<GeneratorBase>> generators_;  ///< coins, votes or fuel
+  Ref<GameObject> controlled_;                 ///< the hero whose controller this is
+  Ref<HeroBase> controller_;
   std::vector<RoadThing> things_, seen_;  ///< this frame's road and the last one's
   size_t seenNext_ = 0;                   ///< where in `seen_` to look first
   std::vector<RoadThing> ahead_;          ///< what comes alongside within the horizon, soonest first

@@ -21,14 +21,23 @@ namespace {
 constexpr Floats kZero = {-0.f, -0.f, -0.f, -0.f, -0.f, -0.f, -0.f, -0.f};
 }  // namespace
 
-float RoadThing::XAt(int k) const {
-  // Traffic swerves and drifts toward lines at most 1.5 from the centre, and stops there.
-  return math::Clamp(position.x + velocity.x * float(k), std::min(position.x, -1.5f), std::max(position.x, 1.5f));
+CourseAcross::CourseAcross(const RoadThing& t)
+    : x_(t.position.x), look_(t.position.x + t.lookAhead),
+      // A car whose look point moves is swerving or drifting, toward a line at most 1.5 from the centre: it
+      // is taken to go all the way to the line on that side, as a swerve does.
+      headed_(t.lookStep > 1e-4f ? std::max(look_, 1.5f) : t.lookStep < -1e-4f ? std::min(look_, -1.5f) : look_) {}
+
+float CourseAcross::At(int k) {
+  for (; frame_ < k; ++frame_) {
+    look_ += (headed_ - look_) * 0.06f;
+    x_ += (look_ - x_) * 0.3f;
+  }
+  return x_;
 }
 
 AutopilotPlans::AutopilotPlans() {
   for (int k = 0; k <= kHorizon; ++k) {
-    hitScale_[k] = std::exp(-float(k) / 12.f);
+    hitScale_[k] = std::exp(-float(k) / 30.f);
     pickupGain_[k] = 150.f * std::exp(-float(k) / 60.f);
   }
   hitScale_[kHorizon + 1] = 0;  // no collision within the horizon
@@ -79,23 +88,38 @@ TH_WIDE_VECTORS void AutopilotPlans::Plan(float heroX, float lookX, float maxSte
 }
 
 TH_WIDE_VECTORS void AutopilotPlans::ScoreHits(const std::vector<RoadThing>& ahead, Ints* firstHit,
-                                               Floats* hitWeight) const {
+                                               Floats* hitWeight, Floats* close, Floats* unwanted) const {
   for (int v = 0; v < kPlanVectors; ++v) {
     firstHit[v] = Ints{} + (kHorizon + 1);
-    hitWeight[v] = Floats{};
+    hitWeight[v] = close[v] = unwanted[v] = Floats{};
   }
   for (const RoadThing& t : ahead) {
     if (t.weight <= 0) continue;
     const int stride = std::max(1, (t.last - t.first) / 8);
+    if (t.pickup) {
+      const Floats reach = kZero + t.reach, x = kZero + t.position.x;
+      Ints over[kPlanVectors] = {};
+      for (int k = t.first; k <= t.last; k = k == t.last ? t.last + 1 : std::min(t.last, k + stride))
+        for (int v = 0; v < kPlanVectors; ++v) over[v] |= Floats(Ints(paths_[k][v] - x) & 0x7fffffff) < reach;
+      for (int v = 0; v < kPlanVectors; ++v) unwanted[v] = over[v] ? unwanted[v] + t.weight : unwanted[v];
+      continue;
+    }
+    CourseAcross course(t);
     for (int k = t.first; k <= t.last; k = k == t.last ? t.last + 1 : std::min(t.last, k + stride)) {
       // Where traffic will be grows less certain the further ahead.
-      const Floats x = kZero + t.XAt(k), reach = kZero + (t.reach + std::min(0.3f, 0.005f * float(k)));
+      const float reach = t.reach + (t.steers ? std::min(0.45f, 0.01f * float(k)) : 0.f);
+      const Floats x = kZero + course.At(k), within = kZero + reach;
+      // Passing closer than a margin beyond its reach counts against a plan, the more the sooner.
+      const Floats nearer = kZero + reach + kCloseMargin, closeness = kZero + t.weight * hitScale_[k] / kCloseMargin;
       const Ints frame = Ints{} + k;
       for (int v = 0; v < kPlanVectors; ++v) {
         const Floats off = Floats(Ints(paths_[k][v] - x) & 0x7fffffff);
-        const Ints hit = (frame < firstHit[v]) & (off < reach);
+        const Ints hit = (frame < firstHit[v]) & (off < within);
         firstHit[v] = hit ? frame : firstHit[v];
         hitWeight[v] = hit ? t.weight : hitWeight[v];
+        Floats shave = (nearer - off) * closeness;
+        shave = shave < closeness * kCloseMargin ? shave : closeness * kCloseMargin;
+        close[v] = close[v] < shave ? shave : close[v];
       }
     }
   }
@@ -112,7 +136,7 @@ TH_WIDE_VECTORS void AutopilotPlans::ScorePickups(const std::vector<RoadThing>& 
     if (t.weight >= 0 || t.first >= lastFirstHit) continue;
     for (int v = 0; v < kPlanVectors; ++v) {
       taken[v] = Ints{} + (kHorizon + 1);
-      last[v] = firstHit[v] - 1;
+      last[v] = firstHit[v] - 11;
       last[v] = last[v] < t.last ? last[v] : t.last;
       gained[v] = miss[v] = Floats{};
     }
@@ -120,7 +144,7 @@ TH_WIDE_VECTORS void AutopilotPlans::ScorePickups(const std::vector<RoadThing>& 
     // Backwards, so that the frame left in `taken` is the first it comes within reach in; taken only if that
     // is before the plan's first collision.
     for (int k = std::min(t.last, lastFirstHit - 1); k >= t.first; --k) {
-      const Floats x = kZero + t.XAt(k), gain = kZero + pickupGain_[k];
+      const Floats x = kZero + t.position.x, gain = kZero + pickupGain_[k];
       const Ints frame = Ints{} + k;
       for (int v = 0; v < kPlanVectors; ++v) {
         const Floats off = Floats(Ints(paths_[k][v] - x) & 0x7fffffff);
@@ -140,7 +164,8 @@ TH_WIDE_VECTORS void AutopilotPlans::ScorePickups(const std::vector<RoadThing>& 
   }
 }
 
-TH_WIDE_VECTORS void AutopilotPlans::ScoreCourse(const Ints* firstHit, const Floats* hitWeight, float target) {
+TH_WIDE_VECTORS void AutopilotPlans::ScoreCourse(const Ints* firstHit, const Floats* hitWeight, const Floats* close,
+                                                 const Floats* unwanted, float target) {
   Floats near[kLaneVectors], central[kLaneVectors];
   for (int v = 0; v < kLaneVectors; ++v) {
     Floats lane;
@@ -152,7 +177,7 @@ TH_WIDE_VECTORS void AutopilotPlans::ScoreCourse(const Ints* firstHit, const Flo
     // No collision leaves the weight at 0, and so the cost.
     Floats scale;
     for (int i = 0; i < kWidth; ++i) scale[i] = hitScale_[firstHit[v][i]];
-    costs_[v] = hitWeight[v] * 400.f * scale + near[v % kLaneVectors] + central[v % kLaneVectors];
+    costs_[v] = hitWeight[v] * 2000.f * scale + close[v] * 40.f + unwanted[v] * 600.f + near[v % kLaneVectors] + central[v % kLaneVectors];
   }
 }
 
@@ -168,9 +193,9 @@ TH_WIDE_VECTORS int AutopilotPlans::CheapestPlan() const {
 
 int AutopilotPlans::Cheapest(const std::vector<RoadThing>& ahead, float target) {
   Ints firstHit[kPlanVectors];
-  Floats hitWeight[kPlanVectors];
-  ScoreHits(ahead, firstHit, hitWeight);
-  ScoreCourse(firstHit, hitWeight, target);
+  Floats hitWeight[kPlanVectors], close[kPlanVectors], unwanted[kPlanVectors];
+  ScoreHits(ahead, firstHit, hitWeight, close, unwanted);
+  ScoreCourse(firstHit, hitWeight, close, unwanted, target);
   ScorePickups(ahead, firstHit);
   return CheapestPlan();
 }

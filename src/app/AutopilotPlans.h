@@ -19,8 +19,25 @@ struct RoadThing {
   float weight;      ///< > 0 to avoid, < 0 to collect
   int first, last;   ///< the frames of the horizon in which it is alongside the car
   float reach;       ///< closer than this across the road, it touches the car
-  /// Where it will be across the road in `k` frames.
-  float XAt(int k) const;
+  /// Traffic eases 30 % a frame toward a look point across the road, which eases toward where the car is
+  /// headed: how far that point is ahead of the car across the road, and how far it moved in the last frame
+  /// (both 0 for what keeps its line).
+  float lookAhead = 0, lookStep = 0;
+  bool followed = false;  ///< seen in the last frame too, so its motion is known
+  bool steers = false;    ///< traffic, which swerves and drifts across the road
+  bool pickup = false;    ///< taken by passing over it (not a collision): one not wanted costs, but ends nothing
+};
+
+/// Follows a road thing across the road frame by frame, as traffic steers.
+class CourseAcross {
+public:
+  explicit CourseAcross(const RoadThing& t);
+  /// Where it is across the road `k` frames on; `k` never goes back.
+  float At(int k);
+
+private:
+  int frame_ = 0;
+  float x_, look_, headed_;
 };
 
 class AutopilotPlans {
@@ -29,6 +46,8 @@ public:
   static constexpr int kHorizon = 90;  ///< frames looked ahead: an item from where it appears to the car
   /// Frames of holding the present course before steering for the lane: to wait until something passes.
   static constexpr int kDelays[] = {0, 8};
+  /// How far beyond its reach passing something still counts as close.
+  static constexpr float kCloseMargin = 0.5f;
 
   AutopilotPlans();
   /// Spreads the lanes evenly from `left` to `right`.
@@ -53,9 +72,13 @@ private:
   static constexpr int kPlanVectors = kLaneVectors * kDelayCount;  ///< plan p: delay p / kLaneSlots, lane p % kLaneSlots
 
   /// Each plan's first collision (the frame, past the horizon for none) and the weight of what it hits.
-  void ScoreHits(const std::vector<RoadThing>& ahead, Ints* firstHit, Floats* hitWeight) const;
+  /// `close`: how near each plan passes what it does not hit (up to 1 a unit of weight, soonest counting most);
+  /// `unwanted`: the weight of the pickups not wanted that it passes over.
+  void ScoreHits(const std::vector<RoadThing>& ahead, Ints* firstHit, Floats* hitWeight, Floats* close,
+                 Floats* unwanted) const;
   /// Each plan's cost of its first collision and of the lane it keeps.
-  void ScoreCourse(const Ints* firstHit, const Floats* hitWeight, float target);
+  void ScoreCourse(const Ints* firstHit, const Floats* hitWeight, const Floats* close, const Floats* unwanted,
+                   float target);
   /// The first of the cheapest plans.
   int CheapestPlan() const;
   /// Takes off each plan's cost what it picks up before its first collision.

@@ -35,7 +35,6 @@ Found ScanSources() {
   };
   const std::regex classLookups[] = {
       std::regex(R"re(Registry::Get\(\)\.Find\("(\w+)"\))re"),
-      std::regex(R"re(\bFirst\("(\w+)"\))re"),  // the autopilot's first component of a class
   };
   const std::regex member(R"re("([A-Z]\w+)\.([A-Z]\w+)")re");
   const std::regex comment(R"re(//[^\n]*)re");
@@ -70,7 +69,7 @@ TEST(NameCalls, EveryNameTheGamePassesResolves) {
   for (const char* op : {"ShowScoreBoard", "CarCrash", "OpenGameOverScreen", "Level4up", "MoveCollectible"})
     EXPECT_TRUE(found.operations.count(op)) << op << " not found at its call site";
   EXPECT_TRUE(found.classes.count("Button"));
-  EXPECT_TRUE(found.classes.count("PoliceChaseScript"));
+  EXPECT_TRUE(found.classes.count("SceneLoadError"));
   EXPECT_TRUE(found.members.count({"HUD", "RetryGame"}));
   const Registry& registry = Registry::Get();
   for (const std::string& op : found.operations)
