@@ -26,7 +26,7 @@ ConnectionPool::Lease SqlStorage::Connection() {
   return pool_.Acquire();
 }
 
-void SqlStorage::Ping() { Connection()->Query("SELECT 1", {}); }
+void SqlStorage::Ping() { Connection()->Query("SELECT COUNT(*) FROM schema_migrations", {}); }
 
 void SqlStorage::AddPlayer(const std::string& id, const std::string& name, const std::string& tokenHash,
                            int64_t now) {
@@ -129,6 +129,8 @@ void SqlStorage::RecordVerdict(SqlConnection& db, const std::string& id, const V
     if (!first.empty()) {
       v.verified = false;
       v.reason = "the same run was sent before (run " + first[0][0] + ")";
+    } else if (v.bot) {
+      v.reason = "a bot's run (its inputs are the autopilot's): verified, kept off the boards";
     }
   }
   db.Query("UPDATE runs SET status = $2, finished_at = $3, level = $4, score = $5, bot = $6, run_hash = $7, "

@@ -70,7 +70,8 @@ void VerifyPool::Work(int index) {
 }
 
 bool VerifyPool::VerifyOne(int index) {
-  int64_t lease = options_.limits.wallSeconds + 30;
+  // A live server settles a run within its wall-time limit; past the lease, the server is taken for dead.
+  int64_t lease = options_.limits.wallSeconds + 5;
   std::optional<ClaimedRun> claimed = storage_.ClaimRun(Now(), Now() + lease);
   if (!claimed) return false;
   std::optional<std::string> replay = storage_.Replay(claimed->id);

@@ -46,8 +46,9 @@ int main(int argc, char** argv) {
   VerifyOptions verify;
   verify.game = GameBesideServer();
   ApiOptions api;
-  size_t threads = 32, backlog = 256;
+  size_t threads = 64, backlog = 256;
   int readTimeout = 5;
+  cli.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);  // a later option overrides
   cli.add_option("--db", db, "SQLite file, or postgresql://… for PostgreSQL")->required();
   cli.add_option("--listen", listen, "HOST:PORT to listen on (port 0: any free one, printed on stdout)")
       ->capture_default_str();
@@ -83,7 +84,8 @@ int main(int argc, char** argv) {
   cli.add_option("--writes-burst", api.writesBurst, "new players and runs an address may send at once")
       ->check(CLI::PositiveNumber)
       ->capture_default_str();
-  cli.add_option("--cors-origin", api.corsOrigins, "an origin whose pages may call the API (repeat; * for any)");
+  cli.add_option("--cors-origin", api.corsOrigins, "an origin whose pages may call the API (repeat; * for any)")
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
   cli.add_option("--threads", threads, "threads serving connections")->check(CLI::Range(1, 1024))->capture_default_str();
   cli.add_option("--backlog", backlog, "connections waiting for a thread before new ones get 503")
       ->check(CLI::Range(1, 100000))
