@@ -228,6 +228,11 @@ struct Runner {
     backend.SetFrameTime(float(d));
     return Status::Ok;
   }
+  Status Clock(const Words& w) {
+    if (w[1].text != "real") return Status::Unmatched;
+    backend.UseRealFrameTime();
+    return Status::Ok;
+  }
   Status LoadScene(const Words& w) { return Load(w[1]); }
   Status Frames(const Words& w) {
     long n;
@@ -426,6 +431,7 @@ constexpr Command kCommands[] = {
     {"seed", 1, 1, "seed N", &Runner::Seed},
     {"screen", 2, 2, "screen W H", &Runner::ScreenSize},
     {"dt", 1, 1, "dt S", &Runner::FrameTime},
+    {"clock", 1, 1, "clock real", &Runner::Clock},
     {"prefs", 0, kAny, "prefs clear | prefs set KEY int|string V | prefs delete KEY", &Runner::Prefs_},
     {"load", 1, 1, "load N | load NAME", &Runner::LoadScene},
     {"frames", 1, 1, "frames N", &Runner::Frames},

@@ -55,8 +55,8 @@ public:
   }
   const char* name() const override { return "services"; }
 
-  void BeginFrame(Scene&) override {
-    ads_->BeginFrame(Engine::Get().backend().FrameTime());
+  void BeginFrame(Scene&, float frameSeconds) override {
+    ads_->BeginFrame(frameSeconds);
     services_.BeginFrame();
     MainThread::Drain();
     // The topmost full-screen view takes the input.
