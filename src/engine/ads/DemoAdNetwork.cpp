@@ -270,10 +270,21 @@ bool DemoAdNetwork::Command(const std::string& command) {
     if (!CloseWatched()) Log::Write("Demo advert network: no advert on screen to close");
     return true;
   }
+  if (command == "tap-close") {
+    const Vector2 at = CloseControlRect().center();
+    Input::state().events.push_back({Input::PointerEvent::Down, at});
+    Input::state().events.push_back({Input::PointerEvent::Up, at});
+    return true;
+  }
   if (command != "fill" && command != "empty" && command != "fail-show") return false;
   fill_ = ParseFill(command, fill_);
   immediate_ = true;
   return true;
+}
+
+const char* DemoAdNetwork::State() const {
+  if (shown_.empty()) return "none";
+  return CountdownOver(shown_.back()) ? "done" : "up";
 }
 
 const AdSlot* DemoAdNetwork::onScreen() const { return shown_.empty() ? nullptr : shown_.back().slot.get(); }

@@ -9,7 +9,8 @@
 /// default 1) and "ads.interstitial_timeout_s" (seconds after which an interstitial closes by itself,
 /// default 3; 0 never), and from the console: "fill", "empty" and "fail-show" apply to adverts loaded from
 /// then on, whose results then come at once (no latency); "close" closes the advert on screen as a player
-/// who watched it to the end does (rewarded: reward, then closed), countdown or not.
+/// who watched it to the end does (rewarded: reward, then closed), countdown or not; "tap-close" presses the
+/// close control in the next frame, which acts as the countdown allows.
 ///
 /// An advert on screen lies over whatever scene is up, whichever scene loads behind it, until it is closed.
 ///
@@ -67,6 +68,8 @@ public:
   bool PressCloseWhenDone();
 
   Fill fill() const { return fill_; }
+  /// "none", "up" or "done": see DevHooks::advertState.
+  const char* State() const;
   /// The full-screen advert on screen, or null.
   const AdSlot* onScreen() const;
   size_t bannersShown() const;
