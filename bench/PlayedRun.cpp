@@ -62,13 +62,23 @@ PlayedRun::PlayedRun(int scene, Backend backend, int warmFrames, bool autopilot,
     error_ = engine_->lastError();
     return;
   }
-  hud_ = FirstOf<HUD>(engine_->scene());
-  world_ = FirstOf<World>(engine_->scene());
+  FindRun();
   for (int i = 0; i < warmFrames; ++i) Frame();
   if (autopilot && !Live()) error_ = "the run ended during the warm-up";
 }
 
 PlayedRun::~PlayedRun() = default;
+
+void PlayedRun::FindRun() {
+  hud_ = FirstOf<HUD>(engine_->scene());
+  world_ = FirstOf<World>(engine_->scene());
+}
+
+bool PlayedRun::Replace(std::unique_ptr<Scene> scene) {
+  if (!engine_ || !engine_->Replace(std::move(scene))) return false;
+  FindRun();
+  return true;
+}
 
 void PlayedRun::Frame() { engine_->Frame(kStep); }
 
@@ -86,12 +96,24 @@ void PlayedRun::ReportEnd(benchmark::State& state) const {
 }
 
 World* PlayedRun::world() const { return world_.get(); }
+HUD* PlayedRun::hud() const { return hud_.get(); }
 
 void FrameTimes::Report(benchmark::State& state) {
   if (us_.empty()) return;
   std::sort(us_.begin(), us_.end());
   state.counters["p50_us"] = us_[us_.size() / 2];
   state.counters["p99_us"] = us_[std::min(us_.size() - 1, us_.size() * 99 / 100)];
+}
+
+void FrameTimes::Report(benchmark::State& state, const std::string& prefix) {
+  state.counters[prefix + "_frames"] = double(us_.size());
+  if (us_.empty()) return;
+  double sum = 0;
+  for (double us : us_) sum += us;
+  state.counters[prefix + "_mean_us"] = sum / double(us_.size());
+  std::sort(us_.begin(), us_.end());
+  state.counters[prefix + "_p50_us"] = us_[us_.size() / 2];
+  state.counters[prefix + "_p99_us"] = us_[std::min(us_.size() - 1, us_.size() * 99 / 100)];
 }
 
 double ProcessCpuSeconds() {

@@ -26,15 +26,19 @@ public:
   /// Why the run could not start, or empty.
   const std::string& error() const { return error_; }
   void Frame();
+  /// Plays `scene` (built from an edited file of the same build index) in place of the loaded one.
+  bool Replace(std::unique_ptr<Scene> scene);
   /// The run still plays: the same scene, its HUD there and the game not over.
   bool Live() const;
   /// Fails the benchmark with how the run ended.
   void ReportEnd(benchmark::State& state) const;
   World* world() const;
+  HUD* hud() const;
   SdlBackend* window() const { return window_; }
   Engine& engine() { return *engine_; }
 
 private:
+  void FindRun();
   std::unique_ptr<Engine> engine_;
   SdlBackend* window_ = nullptr;
   Ref<HUD> hud_;
@@ -49,6 +53,9 @@ public:
   explicit FrameTimes(size_t frames) { us_.reserve(frames); }
   void Add(double us) { us_.push_back(us); }
   void Report(benchmark::State& state);
+  /// Counters `PREFIX_frames`, `PREFIX_mean_us`, `PREFIX_p50_us` and `PREFIX_p99_us`, for one kind of frame of
+  /// several timed together.
+  void Report(benchmark::State& state, const std::string& prefix);
 
 private:
   std::vector<double> us_;

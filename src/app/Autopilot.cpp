@@ -61,7 +61,7 @@ void Autopilot::SceneLoaded(Scene& scene) {
   }
 }
 
-void Autopilot::BeginFrame(Scene& scene) {
+void Autopilot::BeginFrame(Scene& scene, float) {
   if (!enabled) return;
   if (scene.index != lastScene_) {
     lastScene_ = scene.index;
