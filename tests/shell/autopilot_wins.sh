@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The autopilot wins levels by itself: from a fresh store it plays each level over a fixed block of seeds,
 # and the share of runs it wins before anything ends the run (a crash, a bust or an empty fuel tank, which
-# a rewarded video would continue) must reach the level's bar. The bars hold what the autopilot does today;
+# a rewarded video would continue) must reach the level's bar. The bars hold what the autopilot does today,
+# with room for the luck of a short block (over seeds 1000-1099 it wins 51, 67, 30 of 100 in levels 1 to 3);
 # AUTOPILOT_SEEDS (default 24) is how many seeds each level plays, from seed 1.
 #
 # Level 4 is its own case: its fuel cans come too few for its 6000 frames of road (about 120 in a level that
@@ -20,6 +21,12 @@ outcome() {
   printf 'prefs clear\nseed %s\nload %s\nautopilot on\nuntil scene %s max 40000\n' "$seed" "$scene" $((scene + 1)) >"$base.scn"
   rm -f "$base.json" "$base.json.bak"
   "$exe" --headless --verbose --script "$base.scn" --prefs "$base.json" --set services.db_path=:memory: >"$base.out" 2>"$base.err"
+  local status=$?
+  # 1 is a level not won in time; anything else is the game failing.
+  if [ $status -gt 1 ]; then
+    echo "failed"
+    return
+  fi
   # The log's first end of a run: a won level, a bust, or a crash, which names what was hit just before it
   # (an empty tank names nothing).
   awk '/^Rumble/ { next }
@@ -36,6 +43,9 @@ level() {
   for ((seed = 1; seed <= seeds; seed++)); do
     result=$(outcome "$scene" "$seed")
     [ -z "$result" ] && result=timeout
+    if [ "$result" = failed ]; then
+      echo "scene $scene seed $seed: the game failed:"; tail -20 "$dir/s$scene-$seed.out" "$dir/s$scene-$seed.err"; fail=1
+    fi
     tally="$tally $seed:$result"
     case "$counted:$result" in won:won | dry:dry | dry:won) good=$((good + 1)) ;; esac
   done
@@ -46,8 +56,8 @@ level() {
   fi
 }
 
-level 3 35 won
-level 5 60 won
-level 7 25 won
-level 9 50 dry
+level 3 30 won
+level 5 55 won
+level 7 12 won
+level 9 60 dry
 exit $fail
