@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int kWarmFrames = 300;    // the start delay and the first cars
-constexpr int kTimedFrames = 1800;  // 30 s of play, as long as the autopilot keeps every scene live
+constexpr int kTimedFrames = 1800;  // 30 s of play
 constexpr uint64_t kWholeLevelSeed = 1;
 constexpr uint64_t kBusyChaseSeed = 128;
 
@@ -35,10 +35,26 @@ void TimePlay(benchmark::State& state, PlayedRun& run, EachFrame&& eachFrame) {
   times.Report(state);
 }
 
-/// A game scene (3 AutoMode, 5 TaxiMode, 7 PoliticianMode, 9 AmbulanceMode) driven by the autopilot.
+/// Times every frame of a played run, whatever the run does in it.
+void TimeEveryFrame(benchmark::State& state, PlayedRun& run) {
+  FrameTimes times(size_t(state.max_iterations));
+  for (auto _ : state) {
+    const double start = NowSeconds();
+    run.Frame();
+    times.Add((NowSeconds() - start) * 1e6);
+  }
+  times.Report(state);
+}
+
+/// A game scene (3 AutoMode, 5 TaxiMode, 7 PoliticianMode, 9 AmbulanceMode) driven by the autopilot, every
+/// timed frame counted whatever the run does in it (a crash's screens and the video's continue included).
 void BM_PlayFrame(benchmark::State& state) {
   PlayedRun run(int(state.range(0)), PlayedRun::Backend::Headless, kWarmFrames);
-  TimePlay(state, run, [] {});
+  if (!run.error().empty()) {
+    state.SkipWithError(run.error().c_str());
+    return;
+  }
+  TimeEveryFrame(state, run);
 }
 BENCHMARK(BM_PlayFrame)->Arg(3)->Arg(5)->Arg(7)->Arg(9)->Iterations(kTimedFrames)->Unit(benchmark::kMicrosecond);
 
@@ -53,13 +69,7 @@ void BM_WholeLevelFrame(benchmark::State& state) {
     return;
   }
   while (!world->isStarted && run.Live()) run.Frame();
-  FrameTimes times(size_t(state.max_iterations));
-  for (auto _ : state) {
-    const double start = NowSeconds();
-    run.Frame();
-    times.Add((NowSeconds() - start) * 1e6);
-  }
-  times.Report(state);
+  TimeEveryFrame(state, run);
 }
 BENCHMARK(BM_WholeLevelFrame)->Iterations(6000)->Unit(benchmark::kMicrosecond);
 

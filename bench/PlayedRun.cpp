@@ -17,9 +17,8 @@
 #include "run/World.h"
 
 namespace {
-/// The seed of a game scene's run: the autopilot keeps each scene live through the warm-up and the timed
-/// frames of the benchmarks under it.
-uint64_t SeedFor(int) { return 2; }
+/// The seed of a game scene's run: the first, not one picked by how the autopilot does under it.
+uint64_t SeedFor(int) { return 1; }
 constexpr float kStep = 1.f / 60.f;
 
 template <class T>
