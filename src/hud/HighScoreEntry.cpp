@@ -7,24 +7,16 @@
 #include "platform/GameServices.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/PlayerNames.h"
 #include "platform/Scene.h"
 #include "platform/Screen.h"
 #include "platform/Texture.h"
 
 namespace {
-constexpr size_t kMaxNameBytes = 48;  // 16 characters of up to three bytes
 // The box and its buttons, in the 768 × 1024 reference canvas.
 constexpr Rect kBox{84, 180, 600, 440}, kField{144, 350, 480, 86}, kOk{144, 470, 220, 80}, kSkip{404, 470, 220, 80};
 
 Rect OnScreen(Rect r) { return ScaledRect::scaledRect(r); }
-
-void PopCharacter(std::string& s) {
-  while (!s.empty()) {
-    const bool lead = (static_cast<unsigned char>(s.back()) & 0xC0) != 0x80;
-    s.pop_back();
-    if (lead) break;
-  }
-}
 }  // namespace
 
 HighScoreEntry::~HighScoreEntry() {
@@ -33,7 +25,7 @@ HighScoreEntry::~HighScoreEntry() {
 
 void HighScoreEntry::Start() {
   level = highscores::LevelOf(Scenes::activeIndex());
-  playerName = Prefs::Get(controls::kPlayerName);
+  playerName = names::Clean(Prefs::Get(controls::kPlayerName));  // a store from an older game may hold more
   const Color ink(0.22f, 0.16f, 0.35f, 1);
   box_.normal.background = AssetTraits<Texture>::Find("ui_panel");
   for (GUIStyle* s : {&box_, &text_, &fieldStyle_, &button_}) {
@@ -84,9 +76,8 @@ void HighScoreEntry::Ask(int score) {
 
 void HighScoreEntry::TakeTyping() {
   Input::State& in = Input::state();
-  for (int i = 0; i < in.erased; ++i) PopCharacter(playerName);
-  for (const char c : in.typed)
-    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f && playerName.size() < kMaxNameBytes) playerName += c;
+  for (int i = 0; i < in.erased; ++i) names::EraseLast(playerName);
+  names::Append(playerName, in.typed);
   if (in.erased > 0 || !in.typed.empty()) field_ = playerName + "_";
 }
 
