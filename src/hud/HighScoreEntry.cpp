@@ -41,11 +41,6 @@ void HighScoreEntry::Start() {
 void HighScoreEntry::Update() {
   if (asking) {
     TakeTyping();
-    for (const Input::PointerEvent& e : Input::state().events)
-      if (e.type == Input::PointerEvent::Up) {
-        if (OnScreen(kOk).Contains(e.position)) Submit();
-        else if (OnScreen(kSkip).Contains(e.position)) Skip();
-      }
     return;
   }
   const HUD* hud = HUDObject ? HUDObject->GetComponent<HUD>() : nullptr;
@@ -105,13 +100,14 @@ void HighScoreEntry::OnGUI() {
   GUI::Box(OnScreen(kBox), "", box_);
   GUI::Label(OnScreen({144, 220, 480, 120}), prompt_, text_);
   GUI::Box(OnScreen(kField), field_, fieldStyle_);
-  // The presses are taken in Update; these only draw.
   const Color tint = GUI::backgroundColor;
   GUI::backgroundColor = Color(0.2f, 0.66f, 0.32f, 1);
-  GUI::Box(OnScreen(kOk), "OK", button_);
+  const bool ok = GUI::Button(OnScreen(kOk), "OK", button_);
   GUI::backgroundColor = Color(0.93f, 0.5f, 0.13f, 1);
-  GUI::Box(OnScreen(kSkip), "SKIP", button_);
+  const bool skip = GUI::Button(OnScreen(kSkip), "SKIP", button_);
   GUI::backgroundColor = tint;
+  if (ok) Submit();
+  else if (skip) Skip();
 }
 
 void HighScoreEntry::Reflect(TypeBuilder<HighScoreEntry>& t) {
