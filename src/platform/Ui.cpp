@@ -1,6 +1,7 @@
 #include "platform/Ui.h"
 
 #include "platform/GameObject.h"
+#include "platform/InterfaceSound.h"
 #include "platform/Log.h"
 #include "platform/Screen.h"
 
@@ -385,6 +386,7 @@ void Button::Reflect(TypeBuilder<Button>& t) {
 void Button::Click() {
   if (!interactable || !isActiveAndEnabled()) return;
   ++clicks;
+  InterfaceSound::ButtonClick();
   InvokeUiCalls(onClick);
 }
 
