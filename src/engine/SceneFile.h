@@ -33,6 +33,9 @@
 
 struct TypeInfo;
 
+/// A scene file is some kilobytes; this leaves room for far bigger ones and none for /dev/zero.
+inline constexpr size_t kMaxSceneFileBytes = 8u << 20;
+
 struct ComponentDesc {
   const TypeInfo* type = nullptr;
   nlohmann::json fields;  ///< the entry without "type"

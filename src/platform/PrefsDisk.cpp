@@ -11,7 +11,7 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/PrefsFormat.h"
+#include "platform/SafeFile.h"
 
 namespace prefs {
 namespace {
@@ -48,63 +48,10 @@ Paths Paths::For(const std::string& path) {
   Paths p;
   p.shown = path;
   p.main = FollowLinks(path);
+  p.linked = p.main != path;
   p.backup = p.main + ".bak";
   p.lock = p.main + ".lock";
   return p;
-}
-
-FileText ReadFile(const std::string& path) {
-  FileText f;
-  // Non-blocking, so that a FIFO planted as the store does not hang the start.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return f;
-    f.status = FileText::Refused;
-    f.why = "cannot be read: " + Errno();
-    return f;
-  }
-  struct stat st;
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    f.status = FileText::Refused;
-    f.why = "is not a regular file";
-    return f;
-  }
-  f.status = FileText::Ok;
-  f.text.resize(kMaxFileBytes + 1);
-  size_t got = 0;
-  while (got < f.text.size()) {
-    const ssize_t n = ::read(fd, f.text.data() + got, f.text.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      f.status = FileText::Refused;
-      f.why = "cannot be read: " + Errno();
-      break;
-    }
-    if (n == 0) break;
-    got += size_t(n);
-  }
-  ::close(fd);
-  f.text.resize(f.status == FileText::Ok ? got : 0);
-  return f;
-}
-
-std::string SetAside(const std::string& path, std::string& why) {
-  for (int n = 1; n < 100000; ++n) {
-    const std::string aside = path + ".damaged." + std::to_string(n);
-    if (::renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) == 0) return aside;
-    if (errno == EEXIST) continue;
-    if (errno != EINVAL && errno != ENOSYS) break;
-    // A file system without no-replace renames: a hard link fails just as surely on an existing name.
-    if (::link(path.c_str(), aside.c_str()) == 0) {
-      ::unlink(path.c_str());
-      return aside;
-    }
-    if (errno == EEXIST) continue;
-    break;
-  }
-  why = Errno();
-  return "";
 }
 
 std::string WriteAtomically(const std::string& path, const std::string& text) {
@@ -137,9 +84,10 @@ FileLock::~FileLock() {
 
 bool FileLock::Acquire(const std::string& path, double seconds, std::string& why) {
   // Read-only is enough for flock, and lets a lock file made by another user serve this one.
-  fd_ = ::open(path.c_str(), O_RDONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  fd_ = files::OpenRegular(path, O_CREAT | O_NOFOLLOW, why);
   if (fd_ < 0) {
-    why = Errno();
+    if (why.empty()) why = Errno();
+    else if (why == files::kNotRegular) why = std::string("the lock file ") + files::kNotRegular;
     return false;
   }
   const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);

@@ -109,6 +109,8 @@ std::string Parse(std::string_view text, const KeyTypes& declared, Values& out, 
   return "";
 }
 
+bool LooksLikeOurs(std::string_view text) { return text.find(kFormat) != std::string_view::npos; }
+
 bool IsUtf8(std::string_view s) {
   size_t i = 0;
   while (i < s.size()) {

@@ -256,9 +256,9 @@ TEST_F(GameServicesTest, ADamagedScoreFileIsSetAsideAndANewOneStarted) {
     engine.reset();
     Restart();
   }
-  // Both damaged copies are kept, the first under its own name.
-  EXPECT_EQ(std::filesystem::file_size(dir / "scores.db.damaged"), garbage.size());
-  EXPECT_TRUE(std::filesystem::exists(dir / "scores.db.damaged-2"));
+  // Both damaged copies are kept, numbered in turn.
+  EXPECT_EQ(std::filesystem::file_size(dir / "scores.db.damaged.1"), garbage.size());
+  EXPECT_TRUE(std::filesystem::exists(dir / "scores.db.damaged.2"));
 }
 
 // Another copy of the game holding the score file: the frame does not wait, the score waits and lands.

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
+#include <cstdio>
 #include <limits>
 #include <random>
 
@@ -15,6 +15,7 @@
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
+#include "platform/SafeFile.h"
 #include "platform/Screen.h"
 #include "platform/Settings.h"
 #include "platform/Time.h"
@@ -253,6 +254,11 @@ bool LocalGameServices::Open() {
   if (db_) return true;
   if (openTried_) return false;
   const std::string path = DbPath();
+  if (const std::string why = Unusable(path); !why.empty()) {
+    openTried_ = true;
+    Fail("the score file " + path + " " + why);
+    return false;
+  }
   for (bool setAside = false;;) {
     const int rc = OpenFile(path);
     if (rc == SQLITE_OK) return true;
@@ -270,6 +276,16 @@ bool LocalGameServices::Open() {
     Fail("cannot use the score file " + path);
     return false;
   }
+}
+
+std::string LocalGameServices::Unusable(const std::string& path) {
+  // SQLite would block on a FIFO or read a device; and a link the player made to some other file must not
+  // be renamed nor turned into a score file.
+  if (std::string why = files::NotRegular(path); !why.empty()) return why;
+  static constexpr char kHeader[] = "SQLite format 3";  // with its closing zero: the file's first 16 bytes
+  const std::string head = files::IsLink(path) ? files::Head(path, sizeof kHeader) : std::string();
+  if (!head.empty() && head != std::string(kHeader, sizeof kHeader)) return "links to a file that is not a score file";
+  return "";
 }
 
 std::string LocalGameServices::DbPath() {
@@ -311,16 +327,16 @@ int LocalGameServices::OpenFile(const std::string& path) {
 }
 
 bool LocalGameServices::SetAside(const std::string& path) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  std::string kept = path + ".damaged";
-  for (int n = 2; fs::exists(kept, ec) || ec; ++n) kept = path + ".damaged-" + std::to_string(n);
-  fs::rename(path, kept, ec);
-  if (ec) return false;
+  std::string why;
+  const std::string kept = files::SetAside(path, why);
+  if (kept.empty()) {
+    Log::Write("Game services: the score file " + path + " is damaged and cannot be set aside (" + why +
+               "); it is left as it is");
+    return false;
+  }
   // Its journal belongs to it: left in place, it would be played back into the new file.
-  for (const char* part : {"-journal", "-wal"})
-    if (fs::exists(path + part)) fs::rename(path + part, kept + part, ec);
-  fs::remove(path + "-shm", ec);
+  for (const char* part : {"-journal", "-wal"}) std::rename((path + part).c_str(), (kept + part).c_str());
+  std::remove((path + "-shm").c_str());
   Log::Write("Game services: the score file " + path + " is damaged; it is kept as " + kept +
              " and a new one is started");
   return true;

@@ -101,6 +101,8 @@ private:
   int OpenFile(const std::string& path);
   /// Moves a damaged score file (and its journal) aside under a numbered name; false if it cannot.
   static bool SetAside(const std::string& path);
+  /// Why the file at `path` must not be opened as the score file, or empty.
+  static std::string Unusable(const std::string& path);
   static std::string DbPath();
   void CloseDb();
   Stored Store(Request& r);
