@@ -23,6 +23,7 @@
 /// each moved by "step" from the one before. Included files (in the scene folder) add their prefabs and
 /// objects before the including file's own, so that parts of a scene can live in files of their own; a root
 /// object's "parent" attaches it under an object of another part (its position stays local to that parent).
+#include <cstddef>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
