@@ -7,7 +7,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 #include <thread>
 
@@ -17,11 +16,6 @@ namespace prefs {
 namespace {
 
 std::string Errno() { return std::strerror(errno); }
-
-std::string FileName(const std::string& path) {
-  const size_t slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 /// `path` with its symbolic links followed, as far as they lead (a dangling link gives its target, so that
 /// the first save creates it). Bounded, so that a loop of links ends.
@@ -52,30 +46,6 @@ Paths Paths::For(const std::string& path) {
   p.backup = p.main + ".bak";
   p.lock = p.main + ".lock";
   return p;
-}
-
-std::string WriteAtomically(const std::string& path, const std::string& text) {
-  struct stat st;
-  if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return FileName(path) + " is not a regular file";
-  // Only the holder of the store's lock writes the temporary file, so one left there was left by a copy
-  // that died mid-save (or planted): it goes, and ours is made afresh, never opened through a link.
-  const std::string tmp = path + ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0 && errno == EEXIST && ::unlink(tmp.c_str()) == 0)
-    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
-  if (fd < 0) return Errno();
-  std::string why;
-  for (size_t done = 0; done < text.size() && why.empty();) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) why = n < 0 ? Errno() : "nothing written";
-    else done += size_t(n);
-  }
-  if (why.empty() && ::fsync(fd) != 0) why = Errno();
-  if (::close(fd) != 0 && why.empty()) why = Errno();
-  if (why.empty() && std::rename(tmp.c_str(), path.c_str()) != 0) why = Errno();
-  if (!why.empty()) ::unlink(tmp.c_str());
-  return why;
 }
 
 FileLock::~FileLock() {

@@ -1,6 +1,6 @@
 #pragma once
-/// The preference store's file operations: writing atomically through an exclusive temporary file, and the
-/// lock that lets two running copies of the game share one store (reading and setting aside: SafeFile.h).
+/// The preference store's files: where they are, and the lock that lets two running copies of the game share
+/// one store (reading, writing and setting aside go through SafeFile.h).
 #include <string>
 
 namespace prefs {
@@ -13,10 +13,6 @@ struct Paths {
   bool linked = false;  ///< `shown` is a link: `main` is a file the player pointed it at
   static Paths For(const std::string& path);
 };
-
-/// Writes `text` to `path` so that a crash at any moment leaves the old or the new file whole. Returns why
-/// it could not, or an empty string. A `path` that is there but not a regular file is left alone.
-std::string WriteAtomically(const std::string& path, const std::string& text);
 
 /// An exclusive lock on a lock file, held for the life of the object.
 class FileLock {

@@ -17,6 +17,11 @@ namespace {
 
 std::string Errno() { return std::strerror(errno); }
 
+std::string FileName(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 /// The numbers N of the `name.damaged.N` files in `dir`.
 std::vector<long> KeptNumbers(const std::string& dir, const std::string& name) {
   std::vector<long> numbers;
@@ -144,6 +149,30 @@ std::string SetAside(const std::string& path, std::string& why) {
   }
   why = Errno();
   return "";
+}
+
+std::string WriteAtomically(const std::string& path, const std::string& text) {
+  struct stat st;
+  if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return FileName(path) + " is not a regular file";
+  // One writer at a time writes a file's temporary copy (the store's under its lock), so one left there was
+  // left by a writer that died mid-write (or planted): it goes, and ours is made afresh, never through a link.
+  const std::string tmp = path + ".tmp";
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0 && errno == EEXIST && ::unlink(tmp.c_str()) == 0)
+    fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return Errno();
+  std::string why;
+  for (size_t done = 0; done < text.size() && why.empty();) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) why = n < 0 ? Errno() : "nothing written";
+    else done += size_t(n);
+  }
+  if (why.empty() && ::fsync(fd) != 0) why = Errno();
+  if (::close(fd) != 0 && why.empty()) why = Errno();
+  if (why.empty() && std::rename(tmp.c_str(), path.c_str()) != 0) why = Errno();
+  if (!why.empty()) ::unlink(tmp.c_str());
+  return why;
 }
 
 bool MakeFolders(const std::string& dir, bool& made, std::string& why) {

@@ -12,6 +12,7 @@
 #include <random>
 
 #include "engine/overlay/OverlayDraw.h"
+#include "engine/services/SaveNotice.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
@@ -86,6 +87,7 @@ LocalGameServices::LocalGameServices() {
 LocalGameServices::~LocalGameServices() {
   StopWriter();
   CloseDb();
+  ShowScoreProblem("", "");  // the next engine's score file has yet to show its own
 }
 
 std::string LocalGameServices::FormatScore(int64_t value) {
@@ -187,6 +189,10 @@ void LocalGameServices::Post(const Request& r, std::function<void()> work) {
 }
 
 void LocalGameServices::BeginFrame() {
+  if (scoresWaitShown_ && writer_ && writer_->waiting() == 0) {
+    scoresWaitShown_ = false;
+    ShowScoreProblem("", "");
+  }
   if (requests_.empty()) return;
   const long now = Time::frameCount();
   // Only requests of earlier frames; those made during this frame's start step wait for the next one.
@@ -243,8 +249,10 @@ void LocalGameServices::Carry(Request& r) {
 }
 
 void LocalGameServices::Fail(const std::string& what) {
-  Log::Write("Game services: " + what + (db_ ? std::string(": ") + sqlite3_errmsg(db_) : std::string()) +
-             "; scores will not be kept");
+  const std::string why = what + (db_ ? std::string(": ") + sqlite3_errmsg(db_) : std::string());
+  Log::Write("Game services: " + why + "; scores will not be kept");
+  ShowScoreProblem("Scores cannot be saved", why);
+  scoresWaitShown_ = false;
   CloseDb();
 }
 
@@ -353,7 +361,9 @@ void LocalGameServices::CloseDb() {
 
 LocalGameServices::Stored LocalGameServices::Store(Request& r) {
   if (r.userId.empty() || r.leaderboardId.empty()) return Stored::Never;
+  static constexpr const char* kLocked = "another program holds the score file";
   const int64_t now = int64_t(std::time(nullptr));
+  std::string why = kLocked;
   if (Open()) {
     Reset reset{insert_};
     BindText(insert_, 1, r.leaderboardId);
@@ -362,14 +372,17 @@ LocalGameServices::Stored LocalGameServices::Store(Request& r) {
     sqlite3_bind_int64(insert_, 4, r.score);
     sqlite3_bind_int64(insert_, 5, now);
     if (sqlite3_step(insert_) == SQLITE_DONE) return Stored::Now;
-    if (!scoredb::Busy(sqlite3_extended_errcode(db_))) {
+    const int rc = sqlite3_extended_errcode(db_);
+    if (!scoredb::WorthRetrying(rc)) {
       Log::Write(std::string("Game services: score not stored: ") + sqlite3_errmsg(db_));
       return Stored::Never;
     }
+    why = scoredb::Busy(rc) ? kLocked : sqlite3_errstr(rc);
   } else if (openTried_) {
     return Stored::Never;
   }
-  // The file is locked by another copy of the game: the score waits for it off the main thread.
+  // The file is locked by another program, or the disk is full: the score waits off the main thread, and the
+  // player sees that it does.
   if (!writer_) writer_ = std::make_unique<ScoreWriter>(DbPath());
   ScoreWriter::Row row{r.leaderboardId, r.userId, r.userName, r.score, now, nullptr};
   if (r.done)
@@ -380,8 +393,9 @@ LocalGameServices::Stored LocalGameServices::Store(Request& r) {
       Post(to, [done, ok] { done(ok); });
     };
   writer_->Add(std::move(row));
-  Log::Write("Game services: the score file is locked; the score " + std::to_string(r.score) +
-             " is written when it is free");
+  Log::Write("Game services: the score " + std::to_string(r.score) + " is written later: " + why);
+  ShowScoreProblem("Your score is kept and saved later", why);
+  scoresWaitShown_ = true;
   return Stored::Later;
 }
 
