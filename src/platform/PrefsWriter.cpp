@@ -177,8 +177,8 @@ std::string Writer::Save(const Paths& paths, const ChangeSet& job, std::vector<s
   }
   const std::string text = Serialize(disk);
   if (text.size() > kMaxFileBytes) return "the saved data is larger than the store allows";
-  if (std::string e = files::WriteAtomically(paths.main, text); !e.empty()) return e;
-  return files::WriteAtomically(paths.backup, text);
+  if (std::string e = files::WriteAtomically(paths.main, text, files::Sync::Durable); !e.empty()) return e;
+  return files::WriteAtomically(paths.backup, text, files::Sync::Durable);
 }
 
 void Writer::Finished(std::string cause, ChangeSet&& job) {

@@ -151,7 +151,7 @@ std::string SetAside(const std::string& path, std::string& why) {
   return "";
 }
 
-std::string WriteAtomically(const std::string& path, const std::string& text) {
+std::string WriteAtomically(const std::string& path, const std::string& text, Sync sync) {
   struct stat st;
   if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) return FileName(path) + " is not a regular file";
   // One writer at a time writes a file's temporary copy (the store's under its lock), so one left there was
@@ -168,7 +168,7 @@ std::string WriteAtomically(const std::string& path, const std::string& text) {
     if (n <= 0) why = n < 0 ? Errno() : "nothing written";
     else done += size_t(n);
   }
-  if (why.empty() && ::fsync(fd) != 0) why = Errno();
+  if (why.empty() && sync == Sync::Durable && ::fsync(fd) != 0) why = Errno();
   if (::close(fd) != 0 && why.empty()) why = Errno();
   if (why.empty() && std::rename(tmp.c_str(), path.c_str()) != 0) why = Errno();
   if (!why.empty()) ::unlink(tmp.c_str());

@@ -40,9 +40,11 @@ inline constexpr int kKeptAside = 3;
 std::string SetAside(const std::string& path, std::string& why);
 
 /// Writes `text` to `path` so that a crash or a full disk at any moment leaves the old or the new file whole
-/// (an exclusive temporary file, every write checked, fsync, rename). Returns why it could not, or an empty
-/// string. A `path` that is there but not a regular file is left alone.
-std::string WriteAtomically(const std::string& path, const std::string& text);
+/// (an exclusive temporary file, every write checked, rename); `Durable` adds an fsync before the rename, so
+/// that a power cut cannot leave it empty either. Returns why it could not, or an empty string. A `path` that
+/// is there but not a regular file is left alone.
+enum class Sync { Durable, Plain };
+std::string WriteAtomically(const std::string& path, const std::string& text, Sync sync);
 
 /// Makes the folder `dir` and those above it that are missing (`made` tells whether any was); false with
 /// `why` when it cannot.

@@ -25,8 +25,8 @@ bool WritePng(const Texture& texture, const std::string& path, std::string& why)
     why = "the image cannot be encoded";
     return false;
   }
-  // Written whole or not at all: a full disk leaves no cut image behind.
-  why = files::WriteAtomically(path, std::string(reinterpret_cast<const char*>(png), size_t(bytes)));
+  // Written whole or not at all: a full disk leaves no cut image behind (a test's image needs no fsync).
+  why = files::WriteAtomically(path, std::string(reinterpret_cast<const char*>(png), size_t(bytes)), files::Sync::Plain);
   STBIW_FREE(png);
   return why.empty();
 }
