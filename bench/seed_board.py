@@ -5,7 +5,7 @@ import subprocess
 import sys
 
 kind, db = sys.argv[1], sys.argv[2]
-N = 1_000_000
+N = int(sys.argv[3]) if len(sys.argv) > 3 else 1_000_000
 if kind == "sqlite":
     import sqlite3
     con = sqlite3.connect(db)

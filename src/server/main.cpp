@@ -139,6 +139,7 @@ int main(int argc, char** argv) {
   server.set_keep_alive_timeout(readTimeout);
   server.set_keep_alive_max_count(1000);
   server.set_payload_max_length(api.maxReplayBytes);
+  server.set_tcp_nodelay(true);  // an answer goes out in two writes: no wait for the first one's ACK
   Api handlers(*storage, pool, metrics, api);
   handlers.Install(server);
 

@@ -182,6 +182,10 @@ class Boards(ServerCase):
         self.assertEqual([r["name"] for r in self.server.board(1, "?limit=2")], ["Ann", "Bob"])
         around = self.server.board(1, "?limit=3&around=" + players["Eve"][0])
         self.assertEqual([(r["rank"], r["name"]) for r in around], [(3, "Cat"), (4, "Eve"), (5, "Dan")])
+        at_top = self.server.board(1, "?limit=3&around=" + players["Ann"][0])
+        self.assertEqual([(r["rank"], r["name"]) for r in at_top], [(1, "Ann"), (2, "Bob"), (3, "Cat")])
+        at_bottom = self.server.board(1, "?limit=4&around=" + players["Dan"][0])
+        self.assertEqual([(r["rank"], r["name"]) for r in at_bottom], [(3, "Cat"), (4, "Eve"), (5, "Dan")])
         self.assertEqual(self.server.board(1, "?around=" + "f" * 32), [])
         for query in ("0", "x", "1?period=year", "1?limit=0", "1?limit=101", "1?limit=-1", "1?around=x'--",
                       "99999999999"):
