@@ -209,32 +209,34 @@ std::vector<BoardRow> SqlStorage::BoardAround(const BoardQuery& q, const std::st
       tied(Partition(q)));
   const int64_t rank = Number(ahead.at(0).at(0)) + 1;
 
-  // Up to half the rows from just ahead (nearest first), the player's own, then those just behind.
-  const int64_t above = (q.limit - 1) / 2;
-  auto limited = [&](int64_t n) { return With(tied(Partition(q)), SqlParam::Int(n)); };
-  SqlRows before = db->Query(kRowColumns + tiedAhead + "ORDER BY b.achieved_at DESC, b.run_id DESC LIMIT $7",
-                             limited(above));
-  if (static_cast<int64_t>(before.size()) < above) {
-    SqlRows higher = db->Query(kRowColumns + "AND b.score > $4 ORDER BY b.score, b.achieved_at DESC, b.run_id DESC LIMIT $5",
+  // The nearest rows ahead and behind (nearest first), up to a whole board of each.
+  const int64_t others = q.limit - 1;
+  auto nearest = [&](const std::string& tiedPart, const std::string& tiedOrder, const std::string& beyond,
+                     const std::string& beyondOrder) {
+    SqlRows rows = db->Query(kRowColumns + tiedPart + "ORDER BY " + tiedOrder + " LIMIT $7",
+                             With(tied(Partition(q)), SqlParam::Int(others)));
+    if (static_cast<int64_t>(rows.size()) < others) {
+      SqlRows more = db->Query(kRowColumns + beyond + " ORDER BY " + beyondOrder + " LIMIT $5",
                                With(Partition(q), SqlParam::Int(score),
-                                    SqlParam::Int(above - static_cast<int64_t>(before.size()))));
-    for (SqlRow& r : higher) before.push_back(std::move(r));
-  }
-  std::vector<BoardRow> board;
-  int64_t first = rank - static_cast<int64_t>(before.size());
-  for (auto it = before.rbegin(); it != before.rend(); ++it) board.push_back(BoardRowFrom(*it, first + static_cast<int64_t>(board.size())));
-  board.push_back(BoardRowFrom(own[0], rank));
-  const int64_t below = q.limit - static_cast<int64_t>(board.size());
-  if (below > 0) {
-    SqlRows after = db->Query(kRowColumns + tiedBehind + "ORDER BY b.achieved_at, b.run_id LIMIT $7", limited(below));
-    if (static_cast<int64_t>(after.size()) < below) {
-      SqlRows lower = db->Query(kRowColumns + "AND b.score < $4 ORDER BY b.score DESC, b.achieved_at, b.run_id LIMIT $5",
-                                With(Partition(q), SqlParam::Int(score),
-                                     SqlParam::Int(below - static_cast<int64_t>(after.size()))));
-      for (SqlRow& r : lower) after.push_back(std::move(r));
+                                    SqlParam::Int(others - static_cast<int64_t>(rows.size()))));
+      for (SqlRow& r : more) rows.push_back(std::move(r));
     }
-    for (SqlRow& r : after) board.push_back(BoardRowFrom(r, first + static_cast<int64_t>(board.size())));
-  }
+    return rows;
+  };
+  SqlRows before = nearest(tiedAhead, "b.achieved_at DESC, b.run_id DESC", "AND b.score > $4",
+                           "b.score, b.achieved_at DESC, b.run_id DESC");
+  SqlRows after = nearest(tiedBehind, "b.achieved_at, b.run_id", "AND b.score < $4",
+                          "b.score DESC, b.achieved_at, b.run_id");
+  // Half the others from ahead where there are enough behind to fill the rest; near an end, more of the other side.
+  const int64_t behindCount = static_cast<int64_t>(after.size());
+  const int64_t aheadCount = std::min<int64_t>(static_cast<int64_t>(before.size()),
+                                               std::max<int64_t>(others / 2, others - behindCount));
+  const int64_t afterCount = std::min<int64_t>(behindCount, others - aheadCount);
+
+  std::vector<BoardRow> board;
+  for (int64_t i = aheadCount - 1; i >= 0; --i) board.push_back(BoardRowFrom(before[i], rank - i - 1));
+  board.push_back(BoardRowFrom(own[0], rank));
+  for (int64_t i = 0; i < afterCount; ++i) board.push_back(BoardRowFrom(after[i], rank + i + 1));
   return board;
 }
 

@@ -185,7 +185,7 @@ class Boards(ServerCase):
         at_top = self.server.board(1, "?limit=3&around=" + players["Ann"][0])
         self.assertEqual([(r["rank"], r["name"]) for r in at_top], [(1, "Ann"), (2, "Bob"), (3, "Cat")])
         at_bottom = self.server.board(1, "?limit=4&around=" + players["Dan"][0])
-        self.assertEqual([(r["rank"], r["name"]) for r in at_bottom], [(3, "Cat"), (4, "Eve"), (5, "Dan")])
+        self.assertEqual([(r["rank"], r["name"]) for r in at_bottom], [(2, "Bob"), (3, "Cat"), (4, "Eve"), (5, "Dan")])
         self.assertEqual(self.server.board(1, "?around=" + "f" * 32), [])
         for query in ("0", "x", "1?period=year", "1?limit=0", "1?limit=101", "1?limit=-1", "1?around=x'--",
                       "99999999999"):
