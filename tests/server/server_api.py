@@ -4,11 +4,11 @@ The same suite runs on SQLite and on PostgreSQL:
   server_api.py SERVER_BINARY sqlite|postgres WORKDIR
 Verification here uses scripted_verifier.py (crashes, hangs and verdicts on demand); the loop with the game's
 own replays is server_loop.py."""
-import json
 import os
 import shutil
 import signal
 import socket
+import subprocess
 import sys
 import time
 import unittest
@@ -313,6 +313,14 @@ class Service(ServerCase):
         self.assertEqual(pre.status, 204)
         self.assertIn("POST", pre.headers["Access-Control-Allow-Methods"])
         self.assertIn("Authorization", pre.headers["Access-Control-Allow-Headers"])
+
+    def test_a_game_binary_that_cannot_run_stops_the_server_at_its_start(self):
+        # Else every run would be rejected for the server's own fault.
+        done = subprocess.run([SERVER, "--db", DB.fresh(), "--listen", "127.0.0.1:0", "--work-dir", self.dir,
+                               "--game", os.path.join(self.dir, "no-such-game")], capture_output=True, text=True,
+                              timeout=60)
+        self.assertEqual(done.returncode, 1)
+        self.assertIn("cannot be run", done.stderr)
 
     def test_health_metrics_and_one_log_line_per_request_without_secrets(self):
         _, token = self.server.player()
