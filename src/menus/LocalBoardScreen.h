@@ -27,4 +27,5 @@ private:
   void Load();
   void Fill(const struct ScoreLoadResult& board);
   void FillOwnRank(const struct ScoreLoadResult& board);
+  int nameSize_ = 28;  // the name column's font size as the scene gives it
 };
