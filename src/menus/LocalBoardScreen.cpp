@@ -42,6 +42,7 @@ void LocalBoardScreen::Start() {
   if (SourceButton) SourceButton->SetActive(GameServices::OnlineBoardSet());
   const Text* first = RowNames.empty() || !RowNames[0] ? nullptr : RowNames[0]->GetComponent<Text>();
   if (first) nameSize_ = first->fontSize;
+  if (const Text* title = Title ? Title->GetComponent<Text>() : nullptr) deviceTitle_ = title->text;
 }
 
 void LocalBoardScreen::ShowScoreBoard() {
@@ -66,6 +67,7 @@ void LocalBoardScreen::Close() {
 void LocalBoardScreen::ToggleSource() {
   online = !online && GameServices::OnlineBoardSet();
   SetText(SourceLabel, online ? "Device" : "Online");
+  SetText(Title, online ? "ONLINE TOP TEN" : deviceTitle_);
   Load();
 }
 
@@ -92,7 +94,7 @@ void LocalBoardScreen::FillOwnRank(const ScoreLoadResult& board) {
   if (!board.valid) return;
   const auto& own = board.localUserScore;
   SetText(OwnRank, own ? "You: #" + std::to_string(own->rank) + "  " + own->formattedValue
-                       : "Your runs show here once the server has verified one");
+                       : "No verified run of yours yet");
 }
 
 void LocalBoardScreen::Fill(const ScoreLoadResult& board) {
@@ -114,6 +116,7 @@ void LocalBoardScreen::Fill(const ScoreLoadResult& board) {
 void LocalBoardScreen::Reflect(TypeBuilder<LocalBoardScreen>& t) {
   using M = LocalBoardScreen;
   t.field("Panel", &M::Panel)
+      .field("Title", &M::Title)
       .field("LevelLabel", &M::LevelLabel)
       .field("SourceButton", &M::SourceButton)
       .field("SourceLabel", &M::SourceLabel)

@@ -335,7 +335,10 @@ class Service(ServerCase):
         text = open(self.server.log_path).read()
         self.assertNotIn(token, text)
         requests = [e for e in self.server.logged() if e["event"] == "request"]
-        self.assertEqual([(e["method"], e["path"]) for e in requests][:2], [("POST", "/v1/players"), ("POST", "/v1/runs")])
+        # Lines are written as answers finish, so two requests close together may log in either order.
+        asked = [(e["method"], e["path"]) for e in requests]
+        self.assertEqual(asked.count(("POST", "/v1/players")), 1)
+        self.assertEqual(asked.count(("POST", "/v1/runs")), 1)
         self.assertTrue(all({"status", "us", "addr", "t"} <= e.keys() for e in requests))
 
     def test_the_database_unreachable_answers_503_and_the_server_recovers(self):
