@@ -1,6 +1,6 @@
 #pragma once
-/// The device's own top ten of each level, with names and dates, shown when the player opens the
-/// leaderboard (beneath the online board, which opens as before when signed in).
+/// The device's own top ten of each level, with names and dates: what the menu's leaderboard button opens,
+/// at once (the services' own board screen does not open over it). The back key closes it.
 #include <vector>
 
 #include "platform/Describe.h"
@@ -12,6 +12,7 @@ public:
   int level = 1;
 
   void Start() override;
+  void Update() override;
   /// The leaderboard button's message: opens the screen on the chosen level.
   void ShowScoreBoard();
   void NextLevel();

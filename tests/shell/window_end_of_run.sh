@@ -2,8 +2,8 @@
 # Whole runs as a player plays them, in a real window at real frame times (the offscreen driver, frames
 # paced as in play, each standing for the time it took): a crash, the video watched to its reward, the run
 # continued, a second crash, the name given once, MENU, the interstitial closed by its control, the menu;
-# a second run whose interstitial closes by itself; then all of it again with the back key pressed at every
-# end-of-run screen. The screen checks fail the script if an advert, dialog or panel stays up past its time
+# a second run whose interstitial closes by itself, then the leaderboard button opening the device's top
+# ten; then all of it again with the back key pressed at every end-of-run screen. The screen checks fail the script if an advert, dialog or panel stays up past its time
 # or two dialogs share the screen; the score file must hold one entry a run, each its run's final score.
 set -u
 exe=$1
@@ -77,6 +77,12 @@ $back
 click MenuButton
 until advert up max 10
 until scene 1 max 600
+click LeaderboardButton
+frames 3
+expect @LocalBoardPanel.active == true
+expect @BoardName0:Text.text == "1. Ada"
+expect @BoardName1:Text.text == "2. Ada"
+expect @BoardName2:Text.text == ""
 check screens off
 SCN
 }
