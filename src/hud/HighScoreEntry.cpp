@@ -34,8 +34,8 @@ void HighScoreEntry::Start() {
     s->wordWrap = true;
     s->normal.textColor = ink;
   }
-  white_ = AssetTraits<Texture>::Find("white");
-  fieldStyle_.normal.background = button_.normal.background = white_;
+  fieldStyle_.normal.background = button_.normal.background = shade_.normal.background =
+      AssetTraits<Texture>::Find("white");
   button_.normal.textColor = Color::White();
   button_.fontStyle = FontStyle::Bold;
 }
@@ -108,15 +108,15 @@ void HighScoreEntry::OnGUI() {
   const float scale = Screen::FitReference(768, 1024).width / 768.f;
   box_.fontSize = text_.fontSize = int(34 * scale);
   fieldStyle_.fontSize = button_.fontSize = int(32 * scale);
-  // The screen beneath is dimmed: whatever lies under the box (a pause panel) reads as beneath it.
-  const Color tint = GUI::color;
-  GUI::color = Color(0, 0, 0, 0.55f);
-  GUI::DrawTexture({0, 0, float(Screen::width()), float(Screen::height())}, white_);
-  GUI::color = tint;
+  const Color background = GUI::backgroundColor;
+  // The box is modal: a shade over the whole screen dims what lies beneath (a pause panel) and takes the
+  // presses that miss the box, so that nothing under it acts.
+  GUI::backgroundColor = Color(0, 0, 0, 0.6f);
+  GUI::Box({0, 0, float(Screen::width()), float(Screen::height())}, "", shade_);
+  GUI::backgroundColor = background;
   GUI::Box(OnScreen(kBox), "", box_);
   GUI::Label(OnScreen({144, 220, 480, 120}), prompt_, text_);
   GUI::Box(OnScreen(kField), field_, fieldStyle_);
-  const Color background = GUI::backgroundColor;
   GUI::backgroundColor = Color(0.2f, 0.66f, 0.32f, 1);
   const bool ok = GUI::Button(OnScreen(kOk), "OK", button_);
   GUI::backgroundColor = Color(0.93f, 0.5f, 0.13f, 1);

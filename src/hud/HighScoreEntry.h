@@ -41,7 +41,6 @@ private:
   void TakeTyping();
   bool askedThisRun_ = false;
   std::function<void()> then_;  // what the run's end does once the box is done
-  GUIStyle box_, text_, fieldStyle_, button_;
-  const Texture* white_ = nullptr;
+  GUIStyle box_, text_, fieldStyle_, button_, shade_;
   std::string prompt_, field_;  // what the box shows, rebuilt only when it changes
 };

@@ -45,6 +45,11 @@ click VideoNoButton
 until HighScoreEntry.asking == true max 300
 expect @GameOverByCrashUI.localScale.x == 0
 $back
+# The box is modal: a press beside it (on the pause panel's MENU when the back key opened that) does nothing.
+tap 384 747
+frames 2
+expect HighScoreEntry.asking == true
+expect World.StateBeforeAdWasOpened == ""
 type "Ada"
 frames 1
 tap 249 535
