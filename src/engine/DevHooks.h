@@ -29,8 +29,8 @@ struct DevHooks {
   /// seen to `summary`; `screenBreach` is their first breach, or "".
   std::function<void(bool on, std::string& summary)> screenChecks;
   std::function<std::string()> screenBreach;
-  /// Writes the last captured screen to a PNG file.
-  std::function<bool(const std::string& path)> screenshot;
+  /// Writes the last captured screen to a PNG file; returns why it could not, or "".
+  std::function<std::string(const std::string& path)> screenshot;
 
   static DevHooks& Get();
 };
