@@ -1,9 +1,9 @@
 #pragma once
 /// Asks for a name when a run's real end (game over, busted, a level won or lost) makes the device's top ten
 /// of that level, and keeps the entry on the local board. HUD asks once the run can no longer go on, with its
-/// final score, and opens its end panel when the box has closed: the box is the only dialog on screen (over
-/// a dimmed screen, so that a pause panel opened beneath stays beneath). A run asks once, however many times
-/// it was continued. The name is remembered for next time.
+/// final score, and opens its end panel when the box has closed: the box is the only dialog on screen, and
+/// modal (a shade dims and holds what lies beneath, such as a pause panel the back key opened). A run asks
+/// once, however many times it was continued. The name is remembered for next time.
 #include <functional>
 #include <string>
 
