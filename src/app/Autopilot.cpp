@@ -8,8 +8,10 @@
 #include "engine/DevHooks.h"
 #include "engine/gui/GuiPass.h"
 #include "hud/HUD.h"
+#include "hud/HighScoreEntry.h"
 #include "platform/Describe.h"
 #include "platform/Input.h"
+#include "platform/Messages.h"
 #include "platform/Physics.h"
 #include "platform/Time.h"
 #include "platform/Ui.h"
@@ -49,6 +51,7 @@ void Autopilot::SceneLoaded(Scene& scene) {
   world_ = nullptr;
   hud_ = nullptr;
   chase_ = nullptr;
+  nameBox_ = nullptr;
   generators_.clear();
   controlled_ = nullptr;
   controller_ = nullptr;
@@ -57,6 +60,7 @@ void Autopilot::SceneLoaded(Scene& scene) {
     if (World* w = o->GetComponent<World>(); w && !world_) world_ = w;
     if (HUD* h = o->GetComponent<HUD>(); h && !hud_) hud_ = h;
     if (auto* c = o->GetComponent<PoliceChaseScript>(); c && !chase_) chase_ = c;
+    if (auto* b = o->GetComponent<HighScoreEntry>(); b && !nameBox_) nameBox_ = b;
     for (const auto& c : o->components())
       if (auto* g = dynamic_cast<GeneratorBase*>(c.get())) generators_.emplace_back(g);
   }
@@ -270,11 +274,23 @@ void Autopilot::WorkMenus(Scene& scene, bool driving) {
   // the run goes on (the pause button is the only one on screen then).
   if (driving) return;
   cooldown_ = 10;
+  if (SkipNameBox()) {
+    cooldown_ = 40;
+    return;
+  }
   for (const char* method : kPreferredButtons)
     if (TapButtonFor(method)) {
       cooldown_ = 40;
       return;
     }
+}
+
+bool Autopilot::SkipNameBox() {
+  HighScoreEntry* box = nameBox_.get();
+  if (!box || !box->asking) return false;
+  Invoke(InstanceRef{static_cast<void*>(box), box->type(), box->handle()}, "Skip");
+  ++stats.taps;
+  return true;
 }
 
 bool Autopilot::TapButtonFor(const char* method) {

@@ -16,6 +16,7 @@
 class GameObject;
 class GeneratorBase;
 class HeroBase;
+class HighScoreEntry;
 class HUD;
 class PoliceChaseScript;
 class World;
@@ -42,6 +43,8 @@ private:
   void Add(const GameObject& object, float weight, bool steers = false, bool pickup = false);
   void WorkMenus(Scene& scene, bool driving);
   bool TapButtonFor(const char* method);
+  /// The top ten's name box (drawn by the GUI pass, not a button): the autopilot leaves no name.
+  bool SkipNameBox();
   void Tap(Vector2 screen);
 
   /// Works out when each thing comes alongside; keeps those that do, soonest first.
@@ -50,6 +53,7 @@ private:
   Ref<World> world_;
   Ref<HUD> hud_;
   Ref<PoliceChaseScript> chase_;
+  Ref<HighScoreEntry> nameBox_;
   std::vector<Ref<GeneratorBase>> generators_;  ///< coins, votes or fuel
   Ref<GameObject> controlled_;                 ///< the hero whose controller this is
   Ref<HeroBase> controller_;
