@@ -318,7 +318,7 @@ private:
     guiComponents_.clear();
     const auto& withGui = scene.ticks().WithHook(kHookGUI);
     for (Component* c : withGui)
-      if (c->started && c->enabled && c->alive() && c->gameObject().alive() && c->gameObject().activeInHierarchy())
+      if (c->started() && c->enabled && c->alive() && c->gameObject().alive() && c->gameObject().activeInHierarchy())
         guiComponents_.push_back(c);
     if (guiComponents_.empty()) return;
     const Input::State& in = Input::state();

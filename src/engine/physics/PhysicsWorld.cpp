@@ -547,7 +547,7 @@ void PhysicsWorld::Dispatch() {
       // Index loop: a receiver may add components or destroy things while it handles the report.
       for (size_t k = 0; k < go->components().size() && go->alive(); ++k) {
         Component* c = go->components()[k].get();
-        if (!c->alive() || !c->started || !(c->type()->hooks & want)) continue;
+        if (!c->alive() || !c->started() || !(c->type()->hooks & want)) continue;
         if (!Live<Collider>(e.otherCollider[s])) break;
         if (e.trigger) c->OnTriggerEnter(*other);
         else c->OnCollisionEnter(e.collision[s]);
