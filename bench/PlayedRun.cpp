@@ -30,7 +30,8 @@ T* FirstOf(Scene& scene) {
 }
 }  // namespace
 
-PlayedRun::PlayedRun(int scene, Backend backend, int warmFrames, bool autopilot, uint64_t seed) : scene_(scene) {
+PlayedRun::PlayedRun(int scene, Backend backend, int warmFrames, bool autopilot, uint64_t seed, int width, int height)
+    : scene_(scene) {
   if (!Settings::LoadFile(AssetDir() + "/settings.json", error_)) return;
   RegisterAllTypes();
   // A fresh store every time: progress saved by an earlier run would change what this one plays.
@@ -48,8 +49,8 @@ PlayedRun::PlayedRun(int scene, Backend backend, int warmFrames, bool autopilot,
   engine_->AddSystem(std::move(pilot));
   if (backend == Backend::Window) {
     SdlBackend::Options o;
-    o.width = 768;
-    o.height = 1024;
+    o.width = width;
+    o.height = height;
     auto w = SdlBackend::Create(o, error_);
     if (!w) return;
     window_ = w.get();
@@ -62,13 +63,23 @@ PlayedRun::PlayedRun(int scene, Backend backend, int warmFrames, bool autopilot,
     error_ = engine_->lastError();
     return;
   }
-  hud_ = FirstOf<HUD>(engine_->scene());
-  world_ = FirstOf<World>(engine_->scene());
+  FindRun();
   for (int i = 0; i < warmFrames; ++i) Frame();
   if (autopilot && !Live()) error_ = "the run ended during the warm-up";
 }
 
 PlayedRun::~PlayedRun() = default;
+
+void PlayedRun::FindRun() {
+  hud_ = FirstOf<HUD>(engine_->scene());
+  world_ = FirstOf<World>(engine_->scene());
+}
+
+bool PlayedRun::Replace(std::unique_ptr<Scene> scene) {
+  if (!engine_ || !engine_->Replace(std::move(scene))) return false;
+  FindRun();
+  return true;
+}
 
 void PlayedRun::Frame() { engine_->Frame(kStep); }
 

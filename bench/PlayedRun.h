@@ -20,12 +20,15 @@ public:
   enum class Backend { Headless, Window };
   /// Loads `scene` with the autopilot driving and plays `warmFrames` frames (the start delay and some road).
   /// A `seed` of 0 takes the scene's own (one under which the autopilot keeps it live through the timed frames).
-  PlayedRun(int scene, Backend backend, int warmFrames, bool autopilot = true, uint64_t seed = 0);
+  PlayedRun(int scene, Backend backend, int warmFrames, bool autopilot = true, uint64_t seed = 0,
+            int width = 768, int height = 1024);
   ~PlayedRun();
 
   /// Why the run could not start, or empty.
   const std::string& error() const { return error_; }
   void Frame();
+  /// Plays `scene` (built from an edited file of the same build index) in place of the loaded one.
+  bool Replace(std::unique_ptr<Scene> scene);
   /// The run still plays: the same scene, its HUD there and the game not over.
   bool Live() const;
   /// Fails the benchmark with how the run ended.
@@ -36,6 +39,7 @@ public:
   Engine& engine() { return *engine_; }
 
 private:
+  void FindRun();
   std::unique_ptr<Engine> engine_;
   SdlBackend* window_ = nullptr;
   Ref<HUD> hud_;
