@@ -398,8 +398,14 @@ void PhysicsWorld::WriteBack(Part& p) {
   // Frozen axes stay exactly where they were, whatever the solver's rounding.
   bool fixed = false;
   for (int axis = 0; axis < 3; ++axis)
-    if ((c & (FreezePositionX << axis)) && pos[axis] != p.prePosition[axis]) pos[axis] = p.prePosition[axis], fixed = true;
-  if ((c & FreezeRotation) == FreezeRotation && rot != p.preRotation) rot = p.preRotation, fixed = true;
+    if ((c & (FreezePositionX << axis)) && pos[axis] != p.prePosition[axis]) {
+      pos[axis] = p.prePosition[axis];
+      fixed = true;
+    }
+  if ((c & FreezeRotation) == FreezeRotation && rot != p.preRotation) {
+    rot = p.preRotation;
+    fixed = true;
+  }
   if (fixed) body.setWorldTransform(BodyPose(p, pos, rot));
   if (!Finite(pos) || !Finite(rot)) return;
   // The reference pose is the one after a MovePosition: a body that then stood still still has to carry
