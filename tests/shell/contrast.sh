@@ -77,7 +77,7 @@ intro1.png 44 37 680 100 level 1 intro title
 intro3.png 44 37 680 100 level 3 intro title
 intro1.png 74 667 620 150 level 1 intro description
 complete.png 136 846 496 40 game-complete subtitle
-hint.png 190 320 390 120 first tutorial hint
+hint.png 190 440 390 90 first tutorial hint
 crashed.png 84 187 600 120 crashed title
 crashed.png 84 592 600 90 crashed score
 busted.png 84 187 600 120 busted title

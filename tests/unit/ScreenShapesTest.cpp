@@ -11,11 +11,13 @@
 #include "engine/DrawList.h"
 #include "engine/gui/Draw2D.h"
 #include "engine/gui/GuiPass.h"
+#include "engine/render/SceneText.h"
 #include "platform/Controls.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
 #include "platform/Messages.h"
 #include "platform/Prefs.h"
+#include "platform/Rendering.h"
 #include "platform/Screen.h"
 #include "platform/Settings.h"
 #include "platform/Ui.h"
@@ -314,6 +316,65 @@ TEST_F(ScreenShapesTest, NoTextRunsIntoAnotherOrUnderAShapeAtEverySize) {
         }
       }
     }
+  }
+  Input::state().tiltSensor = false;
+}
+
+// The tutorial's hints stand in the road ahead, under the score and the gradient bar at the top, from the
+// first hint of a run, while the camera still eases into its driving pose, at every size.
+TEST_F(ScreenShapesTest, TheTutorialHintsStayBelowTheScoreAtEverySize) {
+  Input::state().tiltSensor = true;  // the tilt hint is the longer one
+  for (const auto& [s, level] : {std::pair{kSizes[0], 3}, {kSizes[1], 5}, {kSizes[2], 7}, {kSizes[3], 9}, {kSizes[4], 3},
+                                 {kSizes[5], 3}, {kSizes[5], 5}, {kSizes[5], 7}, {kSizes[5], 9}}) {
+    Screen::SetSize(s.w, s.h);
+    const std::string at = std::to_string(s.w) + "x" + std::to_string(s.h) + " in scene " + std::to_string(level);
+    ASSERT_TRUE(engine->LoadNow(level)) << engine->lastError();
+    GameObject* hint = FindObject("HintText");
+    const GameObject* score = FindObject("ScoreOnUI");
+    const GameObject* barObject = WithComponent("GUIBar");
+    ASSERT_TRUE(hint && score && barObject) << at;
+    const GUIBar* bar = barObject->GetComponent<GUIBar>();
+    const TextMesh* text = hint->GetComponent<TextMesh>();
+    const MeshRenderer* look = hint->GetComponent<MeshRenderer>();
+    ASSERT_TRUE(text && look) << at;
+    std::vector<Font::Line> lines;
+    std::vector<BillboardVertex> quads;
+    int shown = 0;
+    for (int frame = 0; frame < 900 && shown < 400; ++frame) {
+      Frames(1);
+      if (text->text.empty() || look->material.color.a < 0.05f) continue;
+      ++shown;
+      // The top of the HUD: the score's letters and the gradient bar below them.
+      float hudBottom = 0;
+      const std::string& scoreText = score->GetComponent<Text>()->text;
+      std::vector<GlyphQuad> glyphs;
+      const DrawList& list = DrawList::Get();
+      for (size_t i = 0; i < list.size(); ++i) {
+        const DrawCommand& c = list[i];
+        if (c.type == DrawCommand::Quad && bar->Foreground && c.texture == bar->Foreground) {
+          const Rect r = Bounds(c.corners);
+          if (r.width > r.height) hudBottom = std::max(hudBottom, r.y + r.height);
+        }
+        if (c.type != DrawCommand::Text || c.text != scoreText) continue;
+        LayoutText(c, glyphs);
+        for (const GlyphQuad& g : glyphs) {
+          const Rect r = Bounds(g.corners);
+          hudBottom = std::max(hudBottom, r.y + r.height);
+        }
+      }
+      ASSERT_GT(hudBottom, 0) << at << ": no score drawn";
+      quads.clear();
+      AppendTextQuads({text, hint->transform().localToWorld(), Color::White(), true}, lines, quads);
+      float hintTop = 1e9f;
+      for (const BillboardVertex& v : quads) {
+        const Vector3 p = Camera::main()->WorldToScreenPoint(v.position);
+        hintTop = std::min(hintTop, float(Screen::height()) - p.y);
+      }
+      ASSERT_FALSE(quads.empty()) << at;
+      ASSERT_GT(hintTop, hudBottom) << at << " frame " << frame << ": the hint \"" << text->text << "\" reaches up to "
+                                    << hintTop << ", over the score down to " << hudBottom;
+    }
+    EXPECT_GT(shown, 0) << at << ": no hint shown";
   }
   Input::state().tiltSensor = false;
 }
