@@ -25,8 +25,8 @@ struct DevHooks {
   std::function<std::string(bool on, std::string& summary)> runChecks;
   /// The first breach of a checked invariant since the checks started, or "".
   std::function<std::string()> runBreach;
-  /// Writes the last captured screen to a PNG file.
-  std::function<bool(const std::string& path)> screenshot;
+  /// Writes the last captured screen to a PNG file; returns why it could not, or "".
+  std::function<std::string(const std::string& path)> screenshot;
 
   static DevHooks& Get();
 };
