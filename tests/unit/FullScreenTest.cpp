@@ -23,7 +23,7 @@ Sizes Read() {
 }
 }  // namespace
 
-TEST(FullScreen, TheDrawingHoldsTheWindowInAndOutOfFullScreen) {
+TEST(FullScreenGlTest, TheDrawingHoldsTheWindowInAndOutOfFullScreen) {
   const char* driver = SDL_getenv("SDL_VIDEODRIVER");
   if (!driver || std::string(driver) != "offscreen") GTEST_SKIP() << "needs the offscreen driver (no window manager)";
   for (const bool atStart : {false, true}) {
