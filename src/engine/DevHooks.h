@@ -25,6 +25,10 @@ struct DevHooks {
   std::function<std::string(bool on, std::string& summary)> runChecks;
   /// The first breach of a checked invariant since the checks started, or "".
   std::function<std::string()> runBreach;
+  /// Checks of the adverts and dialogs over the game (`check screens on|off`): stopping writes what was
+  /// seen to `summary`; `screenBreach` is their first breach, or "".
+  std::function<void(bool on, std::string& summary)> screenChecks;
+  std::function<std::string()> screenBreach;
   /// Writes the last captured screen to a PNG file; returns why it could not, or "".
   std::function<std::string(const std::string& path)> screenshot;
 

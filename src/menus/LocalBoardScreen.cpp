@@ -6,6 +6,7 @@
 #include "game/HighScores.h"
 #include "platform/Font.h"
 #include "platform/GameServices.h"
+#include "platform/Input.h"
 #include "platform/Ui.h"
 
 namespace {
@@ -43,6 +44,15 @@ void LocalBoardScreen::Start() {
   const Text* first = RowNames.empty() || !RowNames[0] ? nullptr : RowNames[0]->GetComponent<Text>();
   if (first) nameSize_ = first->fontSize;
   if (const Text* title = Title ? Title->GetComponent<Text>() : nullptr) deviceTitle_ = title->text;
+}
+
+void LocalBoardScreen::Update() {
+  // The back key closes the board and goes no further back (the menu would offer to quit under it).
+  Input::State& in = Input::state();
+  if (in.backDown && Panel && Panel->activeSelf()) {
+    in.backDown = false;
+    Close();
+  }
 }
 
 void LocalBoardScreen::ShowScoreBoard() {

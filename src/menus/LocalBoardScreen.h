@@ -1,7 +1,8 @@
 #pragma once
-/// The device's own top ten of each level, with names and dates, shown when the player opens the
-/// leaderboard (beneath the online board, which opens as before when signed in). With a score server set,
-/// its source button turns the same rows to the server's top ten of the level, with the player's own rank.
+/// The device's own top ten of each level, with names and dates: what the menu's leaderboard button opens,
+/// at once (the services' own board screen does not open over it). The back key closes it. With a score
+/// server set, its source button turns the same rows to the server's top ten of the level, with the
+/// player's own rank.
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ public:
   bool online = false;  ///< showing the score server's board
 
   void Start() override;
+  void Update() override;
   /// The leaderboard button's message: opens the screen on the chosen level.
   void ShowScoreBoard();
   void NextLevel();
