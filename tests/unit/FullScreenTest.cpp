@@ -24,8 +24,6 @@ Sizes Read() {
 }  // namespace
 
 TEST(FullScreenGlTest, TheDrawingHoldsTheWindowInAndOutOfFullScreen) {
-  const char* driver = SDL_getenv("SDL_VIDEODRIVER");
-  if (!driver || std::string(driver) != "offscreen") GTEST_SKIP() << "needs the offscreen driver (no window manager)";
   for (const bool atStart : {false, true}) {
     SCOPED_TRACE(atStart ? "started full screen" : "switched to full screen");
     std::string why;
@@ -33,6 +31,8 @@ TEST(FullScreenGlTest, TheDrawingHoldsTheWindowInAndOutOfFullScreen) {
     o.fullscreen = atStart;
     auto window = SdlBackend::Create(o, why);
     ASSERT_TRUE(window) << why;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::string(driver) != "offscreen") GTEST_SKIP() << "needs the offscreen driver (no window manager)";
     if (!atStart) window->SetFullscreen(true);
     window->PollInput();
     SDL_DisplayMode desktop;
