@@ -70,7 +70,7 @@ void Autopilot::SceneLoaded(Scene&) {
   controlled_ = nullptr;
 }
 
-void Autopilot::BeginFrame(Scene& scene) {
+void Autopilot::WriteInput(Scene& scene) {
   if (!enabled) return;
   if (scene.index != lastScene_) {
     lastScene_ = scene.index;

@@ -21,7 +21,7 @@ struct TypeInfo;
 class Autopilot : public System {
 public:
   const char* name() const override { return "autopilot"; }
-  void BeginFrame(Scene& scene) override;
+  void WriteInput(Scene& scene) override;
   void SceneLoaded(Scene& scene) override;
 
   bool enabled = false;

@@ -21,6 +21,8 @@ struct DevHooks {
   std::function<std::string(bool on, std::string& summary)> runChecks;
   /// The first breach of a checked invariant since the checks started, or "".
   std::function<std::string()> runBreach;
+  /// Writes every run from now on to this folder as it ends ("" stops it).
+  std::function<void(const std::string& dir)> record;
   /// Writes the last captured screen to a PNG file.
   std::function<bool(const std::string& path)> screenshot;
 
