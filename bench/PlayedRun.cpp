@@ -86,12 +86,24 @@ void PlayedRun::ReportEnd(benchmark::State& state) const {
 }
 
 World* PlayedRun::world() const { return world_.get(); }
+HUD* PlayedRun::hud() const { return hud_.get(); }
 
 void FrameTimes::Report(benchmark::State& state) {
   if (us_.empty()) return;
   std::sort(us_.begin(), us_.end());
   state.counters["p50_us"] = us_[us_.size() / 2];
   state.counters["p99_us"] = us_[std::min(us_.size() - 1, us_.size() * 99 / 100)];
+}
+
+void FrameTimes::Report(benchmark::State& state, const std::string& prefix) {
+  state.counters[prefix + "_frames"] = double(us_.size());
+  if (us_.empty()) return;
+  double sum = 0;
+  for (double us : us_) sum += us;
+  state.counters[prefix + "_mean_us"] = sum / double(us_.size());
+  std::sort(us_.begin(), us_.end());
+  state.counters[prefix + "_p50_us"] = us_[us_.size() / 2];
+  state.counters[prefix + "_p99_us"] = us_[std::min(us_.size() - 1, us_.size() * 99 / 100)];
 }
 
 double ProcessCpuSeconds() {

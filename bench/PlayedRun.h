@@ -31,6 +31,7 @@ public:
   /// Fails the benchmark with how the run ended.
   void ReportEnd(benchmark::State& state) const;
   World* world() const;
+  HUD* hud() const;
   SdlBackend* window() const { return window_; }
   Engine& engine() { return *engine_; }
 
@@ -49,6 +50,9 @@ public:
   explicit FrameTimes(size_t frames) { us_.reserve(frames); }
   void Add(double us) { us_.push_back(us); }
   void Report(benchmark::State& state);
+  /// Counters `PREFIX_frames`, `PREFIX_mean_us`, `PREFIX_p50_us` and `PREFIX_p99_us`, for one kind of frame of
+  /// several timed together.
+  void Report(benchmark::State& state, const std::string& prefix);
 
 private:
   std::vector<double> us_;

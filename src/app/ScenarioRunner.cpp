@@ -178,6 +178,17 @@ struct Runner {
       }
       return Status::Ok;
     }
+    if (w[1].text == "advert" && !w[1].quoted && w.size() == 5) {
+      const std::string& want = w[2].text;
+      if (want != "none" && want != "up" && want != "done") return Error("until advert none|up|done max N");
+      if (!DevHooks::Get().advertState) return Error("the demo advert network is not available");
+      for (long f = 0;; ++f) {
+        const std::string state = DevHooks::Get().advertState();
+        if (state == want) return Status::Ok;
+        if (f >= max) return Fail("advert " + state);
+        if (!RunFrame()) return FrameLimit();
+      }
+    }
     for (long f = 0;; ++f) {
       bool holds;
       std::string actual;
@@ -226,6 +237,11 @@ struct Runner {
     double d;
     if (!ParseDouble(w[1].text, d) || !(d >= 0 && d <= FLT_MAX)) return Status::Unmatched;
     backend.SetFrameTime(float(d));
+    return Status::Ok;
+  }
+  Status Clock(const Words& w) {
+    if (w[1].text != "real") return Status::Unmatched;
+    backend.UseRealFrameTime();
     return Status::Ok;
   }
   Status LoadScene(const Words& w) { return Load(w[1]); }
@@ -377,7 +393,8 @@ struct Runner {
   }
   Status Ads(const Words& w) {
     const std::string& a = w[1].text;
-    if (a != "fill" && a != "empty" && a != "fail-show" && a != "close") return Error("ads fill|empty|fail-show|close");
+    if (a != "fill" && a != "empty" && a != "fail-show" && a != "close" && a != "tap-close")
+      return Error("ads fill|empty|fail-show|close|tap-close");
     if (!DevHooks::Get().ads || !DevHooks::Get().ads(a)) return Error("the demo advert network is not available");
     return Status::Ok;
   }
@@ -431,10 +448,11 @@ constexpr Command kCommands[] = {
     {"seed", 1, 1, "seed N", &Runner::Seed},
     {"screen", 2, 2, "screen W H", &Runner::ScreenSize},
     {"dt", 1, 1, "dt S", &Runner::FrameTime},
+    {"clock", 1, 1, "clock real", &Runner::Clock},
     {"prefs", 0, kAny, "prefs clear | prefs set KEY int|string V | prefs delete KEY", &Runner::Prefs_},
     {"load", 1, 1, "load N | load NAME", &Runner::LoadScene},
     {"frames", 1, 1, "frames N", &Runner::Frames},
-    {"until", 0, kAny, "until PATH OP VALUE max N | until scene N max M", &Runner::Until},
+    {"until", 0, kAny, "until PATH OP VALUE max N | until scene N max M | until advert none|up|done max M", &Runner::Until},
     {"tilt", 3, 3, "tilt X Y Z", &Runner::Tilt},
     {"autopilot", 1, 1, "autopilot on|off", &Runner::Autopilot},
     {"check", 2, 2, "check run on|off", &Runner::CheckRun},
@@ -452,7 +470,7 @@ constexpr Command kCommands[] = {
     {"scene", 0, 0, "scene", &Runner::PrintScene},
     {"pref", 1, 1, "pref KEY", &Runner::PrintPref},
     {"log", 0, 0, "log", &Runner::PrintLog},
-    {"ads", 1, 1, "ads fill|empty|fail-show|close", &Runner::Ads},
+    {"ads", 1, 1, "ads fill|empty|fail-show|close|tap-close", &Runner::Ads},
     {"signin", 1, 1, "signin ok|fail", &Runner::SignIn},
     {"record", 1, 1, "record DIR", &Runner::Record},
     {"screenshot", 1, 1, "screenshot FILE", &Runner::Screenshot},

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "menus/ScaledRect.h"
+#include "game/ScaledRect.h"
 #include "platform/Log.h"
 #include "run/World.h"
 

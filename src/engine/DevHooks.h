@@ -5,8 +5,12 @@
 #include <string>
 
 struct DevHooks {
-  /// Behaviour of the demo advert network: "fill", "empty", "fail-show"; "close" closes the advert on screen.
+  /// Behaviour of the demo advert network: "fill", "empty", "fail-show"; "close" closes the advert on screen;
+  /// "tap-close" presses its close control during the next frame, as the player's finger does.
   std::function<bool(const std::string& command)> ads;
+  /// The full-screen advert: "none" (none on screen), "up" (its countdown runs) or "done" (its close control
+  /// works, or the video has earned its reward).
+  std::function<std::string()> advertState;
   /// Whether a stand-in service's full-screen view (an advert, the leaderboard) covers the game.
   std::function<bool()> overlayOnScreen;
   /// Closes that view as the player's close control does, once it works (an advert's after its countdown).

@@ -191,7 +191,7 @@ void Engine::Frame(float dt) {
   Scheduler::Get().frame = time.frameCount;
   DrawList::Get().Clear();
   DrawList::Get().SetRecording(backend_->RecordsDrawList());
-  for (auto& s : systems_) s->BeginFrame(*scene_);
+  for (auto& s : systems_) s->BeginFrame(*scene_, dt);
 
   // 2. Physics: as many fixed steps as the scaled time has covered, at most kMaxPhysicsSteps; a longer frame
   // (a stall, a debugger, a huge frame time) drops the rest, so that no frame time can stall the loop.

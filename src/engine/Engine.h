@@ -19,8 +19,9 @@ public:
   /// Start of the frame, before the input is taken: a system that plays for the player (the autopilot)
   /// writes this frame's input here.
   virtual void WriteInput(Scene&) {}
-  /// Start of the frame, after input: hand over what other threads delivered.
-  virtual void BeginFrame(Scene&) {}
+  /// Start of the frame, after input: hand over what other threads delivered. `frameSeconds` is the frame's
+  /// length before the time scale (a paused game's adverts and services still run on it).
+  virtual void BeginFrame(Scene&, float frameSeconds) {}
   /// One physics step of Time::fixedDeltaTime (after every FixedUpdate of that step).
   virtual void FixedStep(Scene&, float dt) {}
   /// After Update and the routines: advance clocks and animations by the frame's scaled time.
@@ -42,10 +43,14 @@ public:
   virtual ~Backend() = default;
   /// Reads the player's input into Input::state(); false when the player closed the game.
   virtual bool PollInput() = 0;
-  /// Seconds of real time the next frame stands for.
+  /// Seconds of real time the frame begun by the last PollInput stands for: the same value however often it
+  /// is asked. The frame loop reads it once and hands it to the engine, which passes it on.
   virtual float FrameTime() = 0;
   /// The frame time of the following frames (the console's `dt`).
   virtual void SetFrameTime(float seconds) = 0;
+  /// From now on each frame stands for the real time it took, as in play (the console's `clock real`); a
+  /// backend with no clock of its own keeps its frame time.
+  virtual void UseRealFrameTime() {}
   /// The screen's size in pixels (the console's `screen`): a window is resized to it.
   virtual void SetScreenSize(int width, int height);
   /// Draws the 3D scene and the retained UI (step 5).

@@ -1,5 +1,7 @@
 #include "engine/LoadErrorScreen.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/SceneFile.h"
 #include "engine/SceneLoader.h"
 #include "platform/Gui.h"
@@ -44,8 +46,9 @@ std::unique_ptr<Scene> BuildLoadErrorScene(const std::string& reason) {
   file.name = "SceneLoadError";
   ObjectDesc& d = file.objects.emplace_back();
   d.name = "SceneLoadError";
-  d.components.push_back({camera, {{"clearFlags", "SolidColor"}, {"backgroundColor", {0.12, 0.12, 0.16, 1}}}});
-  d.components.push_back({screen, {{"reason", reason}}});
+  using json = nlohmann::json;
+  d.components.push_back({camera, ComponentFields(json{{"clearFlags", "SolidColor"}, {"backgroundColor", {0.12, 0.12, 0.16, 1}}})});
+  d.components.push_back({screen, ComponentFields(json{{"reason", reason}})});
   std::string error;
   return BuildScene(file, -1, error);
 }

@@ -1,14 +1,26 @@
 #include "engine/SceneFile.h"
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/AssetDir.h"
 #include "platform/Reflection.h"
 
-namespace {
-
 using json = nlohmann::json;
+
+ComponentFields::ComponentFields() : json_(std::make_unique<json>(json::object())) {}
+ComponentFields::ComponentFields(json value) : json_(std::make_unique<json>(std::move(value))) {}
+ComponentFields::ComponentFields(const ComponentFields& other) : json_(std::make_unique<json>(*other.json_)) {}
+ComponentFields::ComponentFields(ComponentFields&&) noexcept = default;
+ComponentFields& ComponentFields::operator=(const ComponentFields& other) {
+  json_ = std::make_unique<json>(*other.json_);
+  return *this;
+}
+ComponentFields& ComponentFields::operator=(ComponentFields&&) noexcept = default;
+ComponentFields::~ComponentFields() = default;
+
+namespace {
 
 int LineAt(const std::string& text, size_t offset) {
   int line = 1;
@@ -141,8 +153,8 @@ struct Parser {
           if (d.type == info) existing = &d;  // a prefab instance overrides the prefab's fields
         json fields = c;
         fields.erase("type");
-        if (existing) existing->fields.update(fields);
-        else out.components.push_back({info, std::move(fields)});
+        if (existing) existing->fields.value().update(fields);
+        else out.components.push_back({info, ComponentFields(std::move(fields))});
       }
     }
     if (j.contains("children")) {

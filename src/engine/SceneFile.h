@@ -24,7 +24,7 @@
 /// objects before the including file's own, so that parts of a scene can live in files of their own; a root
 /// object's "parent" attaches it under an object of another part (its position stays local to that parent).
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,9 +33,28 @@
 
 struct TypeInfo;
 
+/// A component entry's fields as the file gives them. The JSON library stays inside the scene-file code: only
+/// the parser and the loader see the value, everything else copies it as a whole.
+class ComponentFields {
+public:
+  ComponentFields();
+  explicit ComponentFields(nlohmann::json value);
+  ComponentFields(const ComponentFields& other);
+  ComponentFields(ComponentFields&&) noexcept;
+  ComponentFields& operator=(const ComponentFields& other);
+  ComponentFields& operator=(ComponentFields&&) noexcept;
+  ~ComponentFields();
+
+  const nlohmann::json& value() const { return *json_; }
+  nlohmann::json& value() { return *json_; }
+
+private:
+  std::unique_ptr<nlohmann::json> json_;
+};
+
 struct ComponentDesc {
   const TypeInfo* type = nullptr;
-  nlohmann::json fields;  ///< the entry without "type"
+  ComponentFields fields;  ///< the entry without "type"
 };
 
 struct ObjectDesc {

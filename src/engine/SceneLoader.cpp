@@ -1,5 +1,7 @@
 #include "engine/SceneLoader.h"
 
+#include <nlohmann/json.hpp>
+
 #include "platform/Assets.h"
 #include "platform/Describe.h"
 #include "platform/Settings.h"
@@ -46,8 +48,9 @@ struct Builder {
           if (existing->type() == c.type) comp = existing.get();
       if (!comp) comp = go->AddComponent(c.type);
       if (!comp) continue;
-      if (c.fields.contains("enabled") && c.fields["enabled"].is_boolean()) comp->enabled = c.fields["enabled"].get<bool>();
-      pending.push_back({comp, &c.fields});
+      const json& fields = c.fields.value();
+      if (fields.contains("enabled") && fields["enabled"].is_boolean()) comp->enabled = fields["enabled"].get<bool>();
+      pending.push_back({comp, &fields});
     }
   }
 

@@ -4,7 +4,7 @@
 
 #include "hud/HUD.h"
 #include "game/SceneTable.h"
-#include "menus/ScaledRect.h"
+#include "game/ScaledRect.h"
 #include "platform/Audio.h"
 #include "platform/Log.h"
 #include "platform/Messages.h"

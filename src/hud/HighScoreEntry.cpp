@@ -1,8 +1,8 @@
 #include "hud/HighScoreEntry.h"
 
 #include "hud/HUD.h"
-#include "menus/HighScores.h"
-#include "menus/ScaledRect.h"
+#include "game/HighScores.h"
+#include "game/ScaledRect.h"
 #include "platform/Controls.h"
 #include "platform/GameServices.h"
 #include "platform/Input.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "menus/SavedGame.h"
-#include "menus/ScaledRect.h"
+#include "game/ScaledRect.h"
 #include "game/SceneTable.h"
 #include "platform/Application.h"
 #include "platform/Audio.h"

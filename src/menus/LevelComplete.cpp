@@ -1,6 +1,6 @@
 #include "menus/LevelComplete.h"
 
-#include "menus/ScaledRect.h"
+#include "game/ScaledRect.h"
 #include "game/SceneTable.h"
 #include "platform/Input.h"
 #include "platform/Log.h"

@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-#include "menus/HighScores.h"
+#include "game/HighScores.h"
 #include "platform/GameServices.h"
 #include "platform/Ui.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "game/SceneTable.h"
-#include "menus/ScaledRect.h"
+#include "game/ScaledRect.h"
 #include "platform/GameServices.h"
 #include "platform/Log.h"
 #include "platform/Screen.h"

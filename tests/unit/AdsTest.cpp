@@ -334,20 +334,28 @@ TEST_F(AdsTest, AnInterstitialClosesByItsControlAfterASecondAndByItselfAfterThre
   }
 }
 
-TEST_F(AdsTest, LatencyDelaysTheLoadResult) {
+TEST_F(AdsTest, LatencyDelaysTheLoadResultByGameTimeAtAnyFrameRate) {
   Settings::Set("ads.latency_ms", "150");
-  InterstitialAd& ad = NewInterstitial();
-  const auto t0 = std::chrono::steady_clock::now();
-  ad.LoadAd(AdRequest{});
-  Frames(1);
-  if (std::chrono::steady_clock::now() - t0 < std::chrono::milliseconds(140)) {
-    EXPECT_FALSE(ad.IsLoaded());
-    EXPECT_TRUE(listener->seen.empty());
+  // Frames run back to back here, far faster than their game time: only the frames' time counts.
+  for (const float dt : {1.f / 240, 1.f / 60, 1.f / 20}) {
+    SCOPED_TRACE(dt);
+    InterstitialAd& ad = NewInterstitial();
+    listener->seen.clear();
+    ad.LoadAd(AdRequest{});
+    double elapsed = 0;
+    for (; !ad.IsLoaded() && elapsed < 1; elapsed += dt) engine->Frame(dt);
+    // Loaded at the first frame start at or past 150 ms (float frame times add up a hair short).
+    EXPECT_GE(elapsed, 0.15 - dt - 1e-4);
+    EXPECT_LE(elapsed, 0.15 + dt + 1e-4);
+    Frames(1);
+    EXPECT_EQ(listener->Names(), std::vector<std::string>{"loaded"});
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(170));
-  Frames(1);
-  EXPECT_TRUE(ad.IsLoaded());
-  EXPECT_EQ(listener->Names(), std::vector<std::string>{"loaded"});
+  // Nor does the wall clock: a long real wait with no frames brings nothing.
+  InterstitialAd& ad = NewInterstitial();
+  ad.LoadAd(AdRequest{});
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  engine->Frame(0.01f);
+  EXPECT_FALSE(ad.IsLoaded());
 
   // The console's fill modes mean results at once, whatever the setting says.
   ASSERT_TRUE(Ads("empty"));

@@ -1,5 +1,6 @@
 #include <cstdio>
 #include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "EngineFixture.h"
 #include "StoreFiles.h"
@@ -132,7 +133,7 @@ TEST(SceneFileTest, APrefabInstanceAmongChildrenStartsFromThePrefab) {
   for (const ObjectDesc* d : {&file->objects[0], &file->objects[1].children[0]}) {
     EXPECT_EQ(d->euler, Vector3(270, 0, 0)) << d->name;  // the prefab's pose and components …
     ASSERT_EQ(d->components.size(), 1u) << d->name;
-    EXPECT_EQ(d->components[0].fields.value("mass", 0), 5) << d->name;
+    EXPECT_EQ(d->components[0].fields.value().value("mass", 0), 5) << d->name;
   }
   EXPECT_EQ(file->objects[1].children[0].position, Vector3(1, 2, 3));  // … under the instance's own fields
   std::ofstream(path) << R"({ "objects": [ { "name": "Holder", "children": [ { "prefab": "Nothing" } ] } ] })";

@@ -25,7 +25,7 @@ TEST(FrameClock, AFrameIsTheRealTimeSinceThePreviousOneCappedOrAFixedSixtieth) {
 }
 
 // The window's frames: as long as they really took (a frame drawn at 20 Hz stands for 1/20 s), unless
-// "video.fixed_dt" keeps them at 1/60 s.
+// "video.fixed_dt" keeps them at 1/60 s; a frame has one length, however often and late it is asked.
 class WindowFrameTime : public EngineTest {};
 
 TEST_F(WindowFrameTime, IsTheRealTimeOfTheFrameUnlessFixedBySetting) {
@@ -35,20 +35,33 @@ TEST_F(WindowFrameTime, IsTheRealTimeOfTheFrameUnlessFixedBySetting) {
   o.height = 96;
   auto window = SdlBackend::Create(o, why);
   if (!window) GTEST_SKIP() << "no window: " << why;
-  window->FrameTime();
+  window->PollInput();
   SDL_Delay(50);
+  ASSERT_TRUE(window->PollInput());
   const float slow = window->FrameTime();
   EXPECT_GE(slow, 0.045f);
   EXPECT_LE(slow, float(FrameClock::kMaxStep));
+  SDL_Delay(30);
+  EXPECT_EQ(window->FrameTime(), slow) << "asked again later in the same frame";
   SDL_Delay(250);
+  window->PollInput();
   EXPECT_FLOAT_EQ(window->FrameTime(), float(FrameClock::kMaxStep));
+  window->SetFrameTime(0.25f);
+  window->PollInput();
+  EXPECT_FLOAT_EQ(window->FrameTime(), 0.25f);
+  window->UseRealFrameTime();  // the console's `clock real`: the first frame is nominal, then real again
+  window->PollInput();
+  SDL_Delay(50);
+  window->PollInput();
+  EXPECT_GE(window->FrameTime(), 0.045f);
   window.reset();
 
   Settings::Set("video.fixed_dt", "1");
   auto fixed = SdlBackend::Create(o, why);
   Settings::Set("video.fixed_dt", "0");
   ASSERT_TRUE(fixed) << why;
-  fixed->FrameTime();
+  fixed->PollInput();
   SDL_Delay(50);
+  fixed->PollInput();
   EXPECT_FLOAT_EQ(fixed->FrameTime(), 1.f / 60.f);
 }

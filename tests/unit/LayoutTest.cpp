@@ -3,7 +3,7 @@
 #include "EngineFixture.h"
 #include "menus/Layout.h"
 #include "menus/SavedGame.h"
-#include "menus/ScaledRect.h"
+#include "game/ScaledRect.h"
 #include "platform/Application.h"
 #include "platform/Rendering.h"
 #include "platform/Screen.h"

@@ -1,6 +1,7 @@
 #include "engine/ads/DemoAdNetwork.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -73,9 +74,8 @@ void DemoAdNetwork::Run() {
       wake_.wait(lock);
       continue;
     }
-    const Clock::time_point due = queue_.front().due;
-    if (due > Clock::now()) {
-      wake_.wait_until(lock, due);
+    if (queue_.front().due > released_) {
+      wake_.wait(lock);  // the next frame start moves the clock on
       continue;
     }
     Job job = std::move(queue_.front());
@@ -124,7 +124,7 @@ void DemoAdNetwork::Enqueue(Job job) {
 
 void DemoAdNetwork::Enqueue(const std::shared_ptr<AdSlot>& slot, Event event, std::string message) {
   Job job;
-  job.due = Clock::now();
+  job.due = now_;
   job.slot = slot;
   job.event = event;
   job.message = std::move(message);
@@ -133,7 +133,7 @@ void DemoAdNetwork::Enqueue(const std::shared_ptr<AdSlot>& slot, Event event, st
 
 void DemoAdNetwork::Initialize(std::function<void()> done) {
   Job job;
-  job.due = Clock::now();
+  job.due = now_;
   job.event = Event::Ready;
   job.done = std::move(done);
   Enqueue(std::move(job));
@@ -150,7 +150,7 @@ void DemoAdNetwork::Load(const std::shared_ptr<AdSlot>& slot, const AdRequest&) 
   std::erase_if(loads_, [&](const PendingLoad& p) { return p.slot.lock() == slot; });
 
   const double latency = immediate_ ? 0 : SettingSeconds("ads.latency_ms", 0, 600000) / 1000.0;
-  const auto due = Clock::now() + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(latency));
+  const double due = now_ + latency;
   const bool success = fill_ != Fill::Empty;
   slot->networkFlags = fill_ == Fill::FailShow ? kFailShow : 0;
   loads_.push_back({slot, slot->loadSerial, due, success});
@@ -192,17 +192,23 @@ void DemoAdNetwork::Destroy(const std::shared_ptr<AdSlot>& slot) {
 }
 
 void DemoAdNetwork::BeginFrame(double frameSeconds) {
+  const double step = std::isfinite(frameSeconds) ? std::max(frameSeconds, 0.0) : 0.0;
+  now_ += step;
   if (!shown_.empty()) {
     Shown& top = shown_.back();
-    top.onScreen += frameSeconds;
+    top.onScreen += step;
     if (top.timeout > 0 && top.onScreen >= top.timeout) Close(false);
   }
-  const Clock::time_point now = Clock::now();
+  const double now = now_;
   size_t dropped = 0;
   bool late = false;
   {
     std::unique_lock lock(mutex_);
-    // A handler that blocks the worker must not hang the game: give up after a while and try next frame.
+    released_ = now;
+    wake_.notify_one();
+    // The worker's part takes microseconds: waiting for it keeps every run the same. Only a handler that
+    // never returns holds the frame, and the game must not hang on it: a watchdog gives up after 2 s and
+    // tries again next frame (it decides nothing for a handler that returns).
     late = !idle_.wait_for(lock, std::chrono::seconds(2),
                            [&] { return inFlight_ == 0 && (queue_.empty() || queue_.front().due > now); });
     dropped = dropped_;
@@ -264,10 +270,21 @@ bool DemoAdNetwork::Command(const std::string& command) {
     if (!CloseWatched()) Log::Write("Demo advert network: no advert on screen to close");
     return true;
   }
+  if (command == "tap-close") {
+    const Vector2 at = CloseControlRect().center();
+    Input::state().events.push_back({Input::PointerEvent::Down, at});
+    Input::state().events.push_back({Input::PointerEvent::Up, at});
+    return true;
+  }
   if (command != "fill" && command != "empty" && command != "fail-show") return false;
   fill_ = ParseFill(command, fill_);
   immediate_ = true;
   return true;
+}
+
+const char* DemoAdNetwork::State() const {
+  if (shown_.empty()) return "none";
+  return CountdownOver(shown_.back()) ? "done" : "up";
 }
 
 const AdSlot* DemoAdNetwork::onScreen() const { return shown_.empty() ? nullptr : shown_.back().slot.get(); }

@@ -9,15 +9,17 @@
 /// default 1) and "ads.interstitial_timeout_s" (seconds after which an interstitial closes by itself,
 /// default 3; 0 never), and from the console: "fill", "empty" and "fail-show" apply to adverts loaded from
 /// then on, whose results then come at once (no latency); "close" closes the advert on screen as a player
-/// who watched it to the end does (rewarded: reward, then closed), countdown or not.
+/// who watched it to the end does (rewarded: reward, then closed), countdown or not; "tap-close" presses the
+/// close control in the next frame, which acts as the countdown allows.
 ///
-/// An advert on screen lies over whatever scene is up, whichever scene loads behind it, until it is closed;
-/// its time on screen is counted in the frames' real time (so a headless run counts it as a window does).
+/// An advert on screen lies over whatever scene is up, whichever scene loads behind it, until it is closed.
 ///
-/// Timing. Events due by the start of a frame have all been raised before that frame's start step hands the
-/// posted work to the game, so an advert loaded in one frame is seen loaded at the next frame start even with
-/// no latency; IsLoaded() turns true at that same point.
-#include <chrono>
+/// Timing. Every delay (a load's latency, the countdowns, the self-close) runs on the network's own clock,
+/// the sum of the frame times handed to BeginFrame: never the wall clock, so a run behaves the same at any
+/// frame rate, headless or in a window, and a replay of its frames meets the same adverts. The worker raises
+/// an event once that clock has reached the event's time. Events due by the start of a frame have all been
+/// raised before that frame's start step hands the posted work to the game, so an advert loaded in one frame
+/// is seen loaded at the next frame start even with no latency; IsLoaded() turns true at that same point.
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -32,7 +34,6 @@
 
 class DemoAdNetwork : public AdNetwork {
 public:
-  using Clock = std::chrono::steady_clock;
   enum class Fill { Fill, Empty, FailShow };
 
   DemoAdNetwork();
@@ -43,8 +44,8 @@ public:
   void Show(const std::shared_ptr<AdSlot>& slot) override;
   void Destroy(const std::shared_ptr<AdSlot>& slot) override;
 
-  /// Frame start (main thread): waits until every event due by now has been raised, then publishes the load
-  /// results of those events.
+  /// Frame start (main thread): moves the network's clock on by the frame's length, waits until every event
+  /// due by then has been raised, then publishes the load results of those events.
   void BeginFrame(double frameSeconds);
   /// After the hand-over: a full-screen advert takes all pointer and back-key input of the frame (its close
   /// and learn-more controls act on it); returns whether one was on screen.
@@ -67,6 +68,8 @@ public:
   bool PressCloseWhenDone();
 
   Fill fill() const { return fill_; }
+  /// "none", "up" or "done": see DevHooks::advertState.
+  const char* State() const;
   /// The full-screen advert on screen, or null.
   const AdSlot* onScreen() const;
   size_t bannersShown() const;
@@ -78,7 +81,7 @@ public:
 private:
   enum class Event { Ready, Loaded, FailedToLoad, Opening, FailedToShow, Reward, Closed, Leaving };
   struct Job {
-    Clock::time_point due;
+    double due = 0;  // on the network's clock
     uint64_t order = 0;
     std::shared_ptr<AdSlot> slot;
     Event event = Event::Ready;
@@ -88,7 +91,7 @@ private:
   struct PendingLoad {
     std::weak_ptr<AdSlot> slot;
     uint32_t serial = 0;
-    Clock::time_point due;
+    double due = 0;
     bool success = false;
   };
   struct Shown {
@@ -107,6 +110,7 @@ private:
   static bool CountdownOver(const Shown& s) { return s.onScreen >= s.countdown; }
 
   // Main thread only.
+  double now_ = 0;  // seconds of frames seen
   Fill fill_ = Fill::Fill;
   bool immediate_ = false;  // the console asked for load results at once, whatever the latency setting
   std::vector<PendingLoad> loads_;
@@ -118,6 +122,7 @@ private:
   std::condition_variable wake_;  // worker: new job or stop
   std::condition_variable idle_;  // main: a job was delivered
   std::deque<Job> queue_;         // ordered by (due, order)
+  double released_ = 0;           // the worker raises what is due by this time (the clock at the frame start)
   uint64_t nextOrder_ = 0;
   int inFlight_ = 0;
   size_t dropped_ = 0;

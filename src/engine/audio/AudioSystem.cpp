@@ -55,7 +55,7 @@ void AudioSystem::FollowDeviceFlag() {
   else mixer_->Close();
 }
 
-void AudioSystem::BeginFrame(Scene&) { FollowDeviceFlag(); }
+void AudioSystem::BeginFrame(Scene&, float) { FollowDeviceFlag(); }
 
 void AudioSystem::AfterUpdate(Scene&, float dt) {
   for (AudioSource* s : AudioSource::All()) s->Advance(dt);

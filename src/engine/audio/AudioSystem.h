@@ -17,7 +17,7 @@ public:
   AudioSystem();
   ~AudioSystem() override;
   const char* name() const override { return "Audio"; }
-  void BeginFrame(Scene&) override;
+  void BeginFrame(Scene&, float frameSeconds) override;
   void AfterUpdate(Scene&, float dt) override;
   void EndFrame(Scene&) override;
 

@@ -76,7 +76,9 @@ Rect ScreenClip() {
 
 Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
-bool Drawing() { return S().inPass && S().type == EventType::Repaint; }
+/// The repaint pass of a frame whose drawing someone reads: with no screen and no test reading the draw list,
+/// nothing is laid out for it (fonts are not even looked up).
+bool Drawing() { return S().inPass && S().type == EventType::Repaint && DrawList::Get().recording(); }
 
 /// A quad in the current GUI space, clipped exactly to the open groups (uv follows the cut).
 void Quad(Rect r, const Texture* tex, Rect uv, Color c) {

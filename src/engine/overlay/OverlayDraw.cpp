@@ -138,6 +138,7 @@ float FitPixel(std::string_view s, float maxWidth, float pixel) {
 
 float Text(std::string_view s, float x, float y, float pixel, int align, Color c) {
   const float w = TextWidth(s, pixel);
+  if (!DrawList::Get().recording()) return w;
   if (align == 1) x -= w * 0.5f;
   else if (align == 2) x -= w;
   float pen = x;
@@ -165,7 +166,7 @@ float Text(std::string_view s, float x, float y, float pixel, int align, Color c
 }
 
 void GameText(std::string_view utf8, float x, float y, float size, int align, Color c) {
-  if (utf8.empty()) return;
+  if (utf8.empty() || !DrawList::Get().recording()) return;
   const float span = 1e4f;  // wide enough for any line; the alignment places the text in it
   const float left = align == 0 ? x : align == 1 ? x - span * 0.5f : x - span;
   DrawCommand& d = DrawList::Get().Add();
@@ -183,6 +184,7 @@ void GameText(std::string_view utf8, float x, float y, float size, int align, Co
 }
 
 float FitGameText(std::string_view utf8, float maxWidth, float size) {
+  if (!DrawList::Get().recording()) return size;  // only what is drawn needs fitting
   const Font* face = Font::Bold();
   const float wide = face->Measure(utf8, size).x;
   return wide > maxWidth && wide > 0 ? std::max(6.f, std::floor(size * maxWidth / wide)) : size;

@@ -280,6 +280,8 @@ bool SdlBackend::fullscreen() const {
 }
 
 bool SdlBackend::PollInput() {
+  // The frame begins here: its length is taken once, whoever asks for it later.
+  frameTime_ = clock_.Next(Seconds(SDL_GetPerformanceCounter()));
   Input::State& in = Input::state();
   bool open = true;
   // A focused text field opens the on-screen keyboard where there is one.
@@ -398,8 +400,6 @@ void SdlBackend::UpdateTilt() {
   sources.pointerX = in.pointer.x / float(Screen::width());  // the pointer counts in the safe area
   Input::SteerFromDesktop(sources, k);
 }
-
-float SdlBackend::FrameTime() { return clock_.Next(Seconds(SDL_GetPerformanceCounter())); }
 
 void SdlBackend::Draw(Scene& scene) {
   drawStart_ = SDL_GetPerformanceCounter();

@@ -40,9 +40,10 @@ public:
   ~SdlBackend() override;
 
   bool PollInput() override;
-  float FrameTime() override;
+  float FrameTime() override { return frameTime_; }
   /// A script's `dt`: from now on every frame is that long, whatever the clock says.
   void SetFrameTime(float seconds) override { clock_ = FrameClock::Fixed(seconds); }
+  void UseRealFrameTime() override { clock_ = FrameClock(false); }
   void SetScreenSize(int width, int height) override;
   void Draw(Scene& scene) override;
   void DrawGui(Scene& scene) override;
@@ -94,6 +95,7 @@ private:
   double framePeriod_ = 1.0 / 60.0;
   uint64_t nextFrame_ = 0;
   FrameClock clock_;
+  float frameTime_ = float(FrameClock::kNominal);  // the frame begun by the last PollInput
   float sensitivity_ = 1;
   bool mouseSteering_ = false;
   bool pointerInWindow_ = false;      // the mouse has moved over the window and not left it

@@ -32,6 +32,7 @@ public:
     Ads::SetNetwork(ads_.get());
     GameServices::SetBackend(&services_);
     DevHooks::Get().ads = [this](const std::string& c) { return ads_->Command(c); };
+    DevHooks::Get().advertState = [this] { return std::string(ads_->State()); };
     DevHooks::Get().signin = [this](const std::string& o) { return services_.Command(o); };
     DevHooks::Get().overlayOnScreen = [this] { return ads_->onScreen() || services_.leaderboardOpen(); };
     // The topmost view, as a player who waits for its close control: an advert may lie over the leaderboard.
@@ -41,6 +42,7 @@ public:
   }
   ~ServicesSystem() override {
     DevHooks::Get().ads = nullptr;
+    DevHooks::Get().advertState = nullptr;
     DevHooks::Get().signin = nullptr;
     DevHooks::Get().overlayOnScreen = nullptr;
     DevHooks::Get().closeOverlay = nullptr;
@@ -55,8 +57,8 @@ public:
   }
   const char* name() const override { return "services"; }
 
-  void BeginFrame(Scene&) override {
-    ads_->BeginFrame(Engine::Get().backend().FrameTime());
+  void BeginFrame(Scene&, float frameSeconds) override {
+    ads_->BeginFrame(frameSeconds);
     services_.BeginFrame();
     MainThread::Drain();
     // The topmost full-screen view takes the input.

@@ -1,4 +1,4 @@
-#include "menus/ScaledRect.h"
+#include "game/ScaledRect.h"
 
 #include "platform/Screen.h"
 
