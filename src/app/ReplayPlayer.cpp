@@ -61,7 +61,7 @@ float ReplayPlayer::TakeInput(float dt) {
     Reject(error);
     return dt;
   }
-  if (!std::isfinite(frame_.dt) || frame_.dt < kMinFrameTime || frame_.dt > kMaxFrameTime) {
+  if (!std::isfinite(frame_.dt) || frame_.dt < 0 || frame_.dt > kMaxFrameTime) {
     Reject("absurd frame time at frame " + std::to_string(played_ + 1));
     return dt;
   }
@@ -79,10 +79,12 @@ float ReplayPlayer::TakeInput(float dt) {
   return frame_.dt;
 }
 
+void ReplayPlayer::SceneLoaded(Scene&) { view_.Find(); }
+
 void ReplayPlayer::EndFrame(Scene& scene) {
   if (!started_ || !rejection_.empty() || played_ == run_.frameCount) return;
   ++played_;
-  score_ = replay::ReadRunEnd().score;
+  score_ = view_.End().score;
   if (played_ == run_.frameCount && nextHash_ + (played_ % replay::kHashEvery == 0) != run_.hashes.size())
     Reject("state hashes past the run's end");
   if (played_ % replay::kHashEvery != 0) return;
@@ -90,7 +92,7 @@ void ReplayPlayer::EndFrame(Scene& scene) {
     Reject("missing state hash at frame " + std::to_string(played_));
     return;
   }
-  const replay::StateHash got = replay::HashState(scene, played_);
+  const replay::StateHash got = view_.Hash(scene, played_);
   const replay::StateHash& want = run_.hashes[nextHash_++];
   std::string parts;
   for (size_t i = 0; i < replay::kStateParts; ++i)

@@ -12,8 +12,9 @@
 
 class ReplayPlayer : public System, public InputSeam {
 public:
-  /// Frame times outside these bounds are no window's (the window's own clock gives at most 0.1 s).
-  static constexpr float kMinFrameTime = 0.001f, kMaxFrameTime = 0.25f;
+  /// Longer frames are no window's (the window's clock gives from 0 to 0.1 s; this leaves the console's `dt`
+  /// room). A negative or non-finite one is no frame at all.
+  static constexpr float kMaxFrameTime = 0.25f;
 
   /// Carries out a recorded outcome ("ads", "signin", "focus" and its argument); false when it is none.
   using EventSink = std::function<bool(const std::string& kind, const std::string& arg)>;
@@ -28,6 +29,7 @@ public:
 
   float TakeInput(float dt) override;
   void SceneStarting(Scene& scene) override;
+  void SceneLoaded(Scene& scene) override;
   void EndFrame(Scene& scene) override;
 
   const replay::Replay& run() const { return run_; }
@@ -49,6 +51,7 @@ private:
   EventSink events_;
   replay::FrameReader reader_;
   replay::FrameInput frame_;
+  replay::RunView view_;
   size_t nextHash_ = 0, nextEvent_ = 0;
   uint32_t played_ = 0, matched_ = 0;
   int score_ = 0;

@@ -81,11 +81,13 @@ void ReplayRecorder::SceneStarting(Scene& scene) {
   h.timeScale = t.timeScale;
 }
 
+void ReplayRecorder::SceneLoaded(Scene&) { view_.Find(); }
+
 void ReplayRecorder::EndFrame(Scene& scene) {
   if (!recording_) return;
   const uint32_t played = frames_.count();
-  if (played % replay::kHashEvery == 0 && played > 0) run_.hashes.push_back(replay::HashState(scene, played));
-  const replay::RunEnd end = replay::ReadRunEnd();
+  if (played % replay::kHashEvery == 0 && played > 0) run_.hashes.push_back(view_.Hash(scene, played));
+  const replay::RunEnd end = view_.End();
   run_.header.score = end.score;
   if (end.over && !over_) Write();
   over_ = end.over;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/Engine.h"
+#include "app/ReplayState.h"
 #include "engine/replay/ReplayFile.h"
 
 class ReplayRecorder : public System, public InputSeam {
@@ -26,6 +27,7 @@ public:
 
   float TakeInput(float dt) override;
   void SceneStarting(Scene& scene) override;
+  void SceneLoaded(Scene& scene) override;
   void EndFrame(Scene& scene) override;
   void SceneUnloading(Scene& scene) override;
 
@@ -38,6 +40,7 @@ private:
   replay::Replay run_;
   replay::FrameWriter frames_;
   replay::FrameInput frame_;
+  replay::RunView view_;
   std::string keepDir_, recordDir_;
   std::array<int, 5> best_{};  // best score kept per level (index 1 … 4); -1: none yet
 };

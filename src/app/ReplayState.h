@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "engine/replay/ReplayFile.h"
+#include "platform/Component.h"
 
 class Scene;
 
@@ -16,14 +17,22 @@ inline constexpr uint32_t kHashEvery = 120;
 /// everything on the road that has a body.
 extern const char* const kPartNames[kStateParts];
 
-/// The state at the end of the run's frame `frame`.
-StateHash HashState(Scene& scene, uint32_t frame);
-
 struct RunEnd {
   int score = 0;
   bool over = false;  ///< the run's end panel is up (crash, bust, level won or lost)
 };
-/// The score the HUD shows and whether the run has ended.
-RunEnd ReadRunEnd();
+
+/// The run's HUD and World, found once a scene is loaded (looking them up every frame would walk the scene).
+class RunView {
+public:
+  void Find();
+  /// The state at the end of the run's frame `frame`.
+  StateHash Hash(Scene& scene, uint32_t frame) const;
+  /// The score the HUD shows and whether the run has ended.
+  RunEnd End() const;
+
+private:
+  Ref<Component> hud_, world_;
+};
 
 }  // namespace replay

@@ -38,6 +38,8 @@ SDL_VIDEODRIVER=offscreen "$bin" --windowed --scene 3 --autopilot --frames 900 -
   --set services.db_path=:memory: --record "$dir/window" >/dev/null
 window=$(ls "$dir"/window/*.thr)
 expect_verified "$window" yes
+# Watched in the window (bounded by --frames, as a player closing it).
+SDL_VIDEODRIVER=offscreen "$bin" --replay "$window" --frames 120 || fail "the window cannot play it back"
 [ -s "$dir/window-replays/last.thr" ] && [ -s "$dir/window-replays/best-level1.thr" ] || fail "no last and best run beside the store"
 
 # A player's run through the console: steering, a key, a pause and its resume.
