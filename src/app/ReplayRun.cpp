@@ -51,8 +51,9 @@ std::string CheckOrigin(const Header& h) {
   return {};
 }
 
-void PrintRejected(const std::string& reason) {
-  PrintLine(false, 0, -1, 0, 0, 0, 0, 0, false, std::string(64, '0'), reason);
+void PrintRejected(const std::string& reason, const Header* h) {
+  PrintLine(false, h ? LevelOfScene(h->scene) : 0, h ? h->scene : -1, 0, h ? h->score : 0, 0, 0, 0, false,
+            std::string(64, '0'), reason);
 }
 
 int Verify(Engine& engine, ReplayPlayer& player, long maxFrames) {

@@ -12,6 +12,8 @@ namespace {
 constexpr std::string_view kMagic = "THRP";
 // Bounds of what a frame or header may hold: generous for a player, small for an attacker.
 constexpr size_t kMaxText = 1 << 16;
+constexpr size_t kMaxTyped = 1024;  // a window frame types at most a few hundred bytes
+constexpr size_t kMaxKeyName = 64;
 constexpr size_t kMaxStore = 1 << 18;
 constexpr size_t kMaxEventsPerFrame = 64;
 constexpr size_t kMaxHashes = 1 << 20;
@@ -226,9 +228,9 @@ bool FrameReader::Next(FrameInput& f, std::string& error) {
     }
   }
   f.typed.clear();
-  if (mask & kTyped) f.typed.assign(in.Text(kMaxText));
+  if (mask & kTyped) f.typed.assign(in.Text(kMaxTyped));
   f.erased = (mask & kErased) ? in.Int32() : 0;
-  if (mask & kCapturedKey) f.capturedKey.assign(in.Text(kMaxText));
+  if (mask & kCapturedKey) f.capturedKey.assign(in.Text(kMaxKeyName));
   if (!in.ok() || mask > 0x7f) {
     error = in.ok() ? "damaged frame" : "truncated frames";
     return false;
