@@ -62,13 +62,23 @@ PlayedRun::PlayedRun(int scene, Backend backend, int warmFrames, bool autopilot,
     error_ = engine_->lastError();
     return;
   }
-  hud_ = FirstOf<HUD>(engine_->scene());
-  world_ = FirstOf<World>(engine_->scene());
+  FindRun();
   for (int i = 0; i < warmFrames; ++i) Frame();
   if (autopilot && !Live()) error_ = "the run ended during the warm-up";
 }
 
 PlayedRun::~PlayedRun() = default;
+
+void PlayedRun::FindRun() {
+  hud_ = FirstOf<HUD>(engine_->scene());
+  world_ = FirstOf<World>(engine_->scene());
+}
+
+bool PlayedRun::Replace(std::unique_ptr<Scene> scene) {
+  if (!engine_ || !engine_->Replace(std::move(scene))) return false;
+  FindRun();
+  return true;
+}
 
 void PlayedRun::Frame() { engine_->Frame(kStep); }
 

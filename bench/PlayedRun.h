@@ -26,6 +26,8 @@ public:
   /// Why the run could not start, or empty.
   const std::string& error() const { return error_; }
   void Frame();
+  /// Plays `scene` (built from an edited file of the same build index) in place of the loaded one.
+  bool Replace(std::unique_ptr<Scene> scene);
   /// The run still plays: the same scene, its HUD there and the game not over.
   bool Live() const;
   /// Fails the benchmark with how the run ended.
@@ -36,6 +38,7 @@ public:
   Engine& engine() { return *engine_; }
 
 private:
+  void FindRun();
   std::unique_ptr<Engine> engine_;
   SdlBackend* window_ = nullptr;
   Ref<HUD> hud_;

@@ -38,6 +38,8 @@ rule() {
   rule platform "app/|engine/|${game// /\/|}/|$backends" platform
   rule engine "app/|${game// /\/|}/" engine
   rule game "app/|engine/|$backends" $game
+  # The score server is a program of its own: none of the game's layers, only its own folder and libraries.
+  rule server "app/|engine/|platform/|${game// /\/|}/" server
   # The demo advert network and the local game services share their drawing through engine/overlay/ (the
   # services module installs both).
   rule engine/ads "engine/services/" engine/ads

@@ -36,9 +36,9 @@ Rigidbody* OwnerOf(const Collider& c) {
   return nullptr;
 }
 
-bool HearsTriggers(const GameObject& go) {
+bool Hears(const GameObject& go, uint32_t hook) {
   for (const auto& c : go.components())
-    if (c->alive() && c->type() && (c->type()->hooks & kHookTrigger)) return true;
+    if (c->alive() && c->type() && (c->type()->hooks & hook)) return true;
   return false;
 }
 
@@ -172,7 +172,8 @@ void PhysicsWorld::SyncStructure(Scene& scene) {
     Part& p = parts_[Ensure(rb->bodySlot_, Kind::Body, rb->handle())];
     p.mark = mark_;
     p.follow = rb->gameObject().handle();
-    p.hearsTriggers = HearsTriggers(rb->gameObject());
+    p.hearsTriggers = Hears(rb->gameObject(), kHookTrigger);
+    p.hearsCollisions = Hears(rb->gameObject(), kHookCollision);
     p.rigidbody = rb->handle();
     p.found = 0;
     p.changed = false;
@@ -203,7 +204,7 @@ void PhysicsWorld::SyncStructure(Scene& scene) {
     GameObject& follow = rb ? rb->gameObject() : c->gameObject();
     if (p.follow != follow.handle()) p.seenVersion = ~0u;
     p.follow = follow.handle();
-    p.hearsTriggers = HearsTriggers(follow);
+    p.hearsTriggers = Hears(follow, kHookTrigger);
     p.rigidbody = rb ? rb->handle() : Handle{};
     p.found = 0;
     p.changed = false;
@@ -295,6 +296,13 @@ void PhysicsWorld::RebuildLists() {
   dynamic_.clear();
   for (int slot : bodies_)
     if (parts_[slot].Dynamic()) dynamic_.push_back(slot);
+  grounds_.clear();
+  for (size_t i = 0; i < parts_.size(); ++i) {
+    const Part& p = parts_[i];
+    if (p.id && p.inWorld && p.kind == Kind::Static && p.desc.size() == 1 && p.desc[0].shape != Collider::Shape::Sphere &&
+        p.desc[0].rotation == Quaternion(1, 0, 0, 0) && ObjectPose(p).getRotation() == btQuaternion::getIdentity())
+      grounds_.push_back(int(i));
+  }
   structure_ = Physics::StructureCount();
 }
 

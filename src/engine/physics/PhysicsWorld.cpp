@@ -53,7 +53,8 @@ public:
   PhysicsDispatcher(btCollisionConfiguration* c, PhysicsWorld& w) : btCollisionDispatcher(c), world_(w) {}
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
     if (!btCollisionDispatcher::needsCollision(a, b)) return false;
-    return world_.Pairs(world_.parts_[a->getUserIndex()], world_.parts_[b->getUserIndex()]);
+    const PhysicsWorld::Part &pa = world_.parts_[a->getUserIndex()], &pb = world_.parts_[b->getUserIndex()];
+    return world_.Pairs(pa, pb) && !world_.Carries(pa, pb);
   }
 
 private:
@@ -276,6 +277,7 @@ void PhysicsWorld::Build(Part& p) {
     p.body->setCcdMotionThreshold(sweep ? smallest : 0);
     p.body->setCcdSweptSphereRadius(sweep ? smallest * 0.8f : 0);
   }
+  if (p.ground >= 0) Unsupport(p);  // a new shape rests anew
   p.compound = std::move(compound);  // the old shapes go only after the body no longer points at them
   p.shapes = std::move(shapes);
   p.mass = -1;  // a new shape needs new mass properties
@@ -297,6 +299,7 @@ void PhysicsWorld::Insert(Part& p) {
 }
 
 void PhysicsWorld::ApplySettings(Part& p, Rigidbody& rb, float dt) {
+  if (p.ground >= 0 && !SettingsHeld(p, rb)) Unsupport(p);
   btRigidBody& body = *p.body;
   const float mass = BodyMass(rb);
   const bool kinematic = rb.isKinematic;
@@ -443,6 +446,7 @@ void PhysicsWorld::FixedStep(Scene& scene, float dt) {
     p.preRotation = Gl(tr.getRotation());
     p.preVelocity = Gl(p.body->getLinearVelocity());
   }
+  Support();
   world_->stepSimulation(dt, 0, dt);
   for (int slot : dynamic_) WriteBack(parts_[slot]);
   for (int slot : served_) {
@@ -472,6 +476,7 @@ void PhysicsWorld::CollectEvents() {
     const uint64_t a = parts_[m->getBody0()->getUserIndex()].id, b = parts_[m->getBody1()->getUserIndex()].id;
     touching_.push_back({std::min(a, b) << 32 | std::max(a, b), i});
   }
+  KeepCarriedTouching();
   std::sort(touching_.begin(), touching_.end(),
             [](const Touch& x, const Touch& y) { return x.key != y.key ? x.key < y.key : x.manifold < y.manifold; });
 
@@ -485,7 +490,8 @@ void PhysicsWorld::CollectEvents() {
     current_.push_back(key);
     while (prev < previous_.size() && previous_[prev] < key) ++prev;
     const bool known = prev < previous_.size() && previous_[prev] == key;
-    if (!known) {
+    if (touching_[i].manifold < 0) ++i;  // carried (see PhysicsSupport.cpp): touching, with no points of its own
+    if (!known && i < end) {
       // A new pair: report it from both sides.
       const btPersistentManifold* first = dispatcher_->getManifoldByIndexInternal(touching_[i].manifold);
       const int slot0 = first->getBody0()->getUserIndex(), slot1 = first->getBody1()->getUserIndex();

@@ -44,6 +44,8 @@ public:
   int bodyCount() const;
   /// Pairs of objects whose bounds overlap and that are worth a narrow-phase test, for tests and benchmarks.
   int pairCount() const;
+  /// Bodies at rest that the ground carries without a contact, for tests and benchmarks.
+  int carriedCount() const;
 
   enum class Kind : uint8_t { Body, Static, Trigger };
 
@@ -83,6 +85,10 @@ public:
     bool inWorld = false;
     bool kinematic = false;  // Body: settings as last applied; Trigger: always moved, never pushed
     bool hearsTriggers = false;  // a component on `follow` handles trigger reports
+    bool hearsCollisions = false;  // a component on `follow` handles collision reports
+    // Body: the flat static box it rests on (slot and id), which carries its weight without a contact.
+    int ground = -1;
+    uint32_t groundId = 0;
     uint8_t pairing = 0;         // Pairing() when Bullet last filtered this object's pairs
     bool movedThisStep = false;   // kinematic and trigger objects sleep through steps in which they stay put
     bool awake = false;           // in the list of kinematic and trigger objects not yet put to sleep
@@ -165,6 +171,18 @@ private:
   /// Places a body whose moves were let pass (see Part::poseStale) where its object is.
   void CatchUp(Part& p);
   bool Reports(const Part& a, const Part& b) const;
+  /// Dynamic bodies that rest on flat ground (PhysicsSupport.cpp): before each step, those that came to rest
+  /// are carried, those that left it fall again.
+  void Support();
+  void Unsupport(Part& p);
+  /// A body resting on the other: their contact needs no narrow phase.
+  bool Carries(const Part& a, const Part& b) const;
+  static uint64_t PairKey(const Part& a, const Part& b);
+  /// The two touched at the end of the last step.
+  bool Touching(const Part& a, const Part& b) const;
+  /// Carried pairs count as touching, with no contact points.
+  void KeepCarriedTouching();
+  std::vector<int> grounds_;  // static boxes and planes that can carry a body: unturned
   /// Whether a pair is worth a narrow-phase test: it can push, or a side listens for what it would report.
   static bool Pairs(const Part& a, const Part& b);
   void Refilter(Part& p);
