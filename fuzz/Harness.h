@@ -237,7 +237,7 @@ inline int FuzzReplay(const uint8_t* data, size_t size) {
     ReplayPlayer& p = *player;
     engine.AddSystem(std::move(player));
     engine.SetInputSeam(&p);
-    Require(p.RunId().size() == 64, "a run has a name");
+    Require(replay::RunId(p.run()).size() == 64, "a run has a name");
     if (p.Begin(engine, error))
       while (p.playing()) engine.Frame(engine.backend().FrameTime());
     else

@@ -223,7 +223,7 @@ int RunReplay(const AppOptions& o) {
   if (run) error = replay::CheckOrigin(run->header);
   if (run && error.empty()) replay::ApplySettings(run->header.settings, error);
   if (!run || !error.empty()) {
-    if (o.verify) replay::PrintRejected(error, run ? &run->header : nullptr);
+    if (o.verify) replay::PrintRejected(error, run ? &*run : nullptr);
     else std::fprintf(stderr, "tilt-highway: %s: %s\n", o.replay.c_str(), error.c_str());
     return 1;
   }

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "app/ReplayState.h"
-#include "engine/replay/Sha256.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
 #include "platform/Scene.h"
@@ -103,20 +102,6 @@ void ReplayPlayer::EndFrame(Scene& scene) {
 
 void ReplayPlayer::Reject(std::string why) {
   if (rejection_.empty()) rejection_ = std::move(why);
-}
-
-std::string ReplayPlayer::RunId() const {
-  // Written again as the recorder writes frames, so that the same inputs give the same name however the
-  // file that carries them was packed.
-  replay::FrameReader reader(run_.frames, run_.frameCount);
-  replay::FrameWriter canonical;
-  replay::FrameInput f;
-  std::string error;
-  while (reader.Next(f, error)) canonical.Append(f);
-  Sha256 sha;
-  sha.Add(replay::IdentityBytes(run_.header));
-  sha.Add(canonical.bytes());
-  return sha.HexDigest();
 }
 
 bool ReplayPlayer::DrivenByAutopilot() const {

@@ -40,8 +40,6 @@ public:
   const std::string& rejection() const { return rejection_; }
   /// The hashes a whole run of this length carries.
   size_t hashesExpected() const { return run_.frameCount / replay::kHashEvery; }
-  /// The run's name: its build, data, settings, seed, scene, store, screen, clock and every frame's input.
-  std::string RunId() const;
   /// The autopilot would have steered as the run did.
   bool DrivenByAutopilot() const;
 

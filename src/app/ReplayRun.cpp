@@ -51,9 +51,9 @@ std::string CheckOrigin(const Header& h) {
   return {};
 }
 
-void PrintRejected(const std::string& reason, const Header* h) {
-  PrintLine(false, h ? LevelOfScene(h->scene) : 0, h ? h->scene : -1, 0, h ? h->score : 0, 0, 0, 0, false,
-            std::string(64, '0'), reason);
+void PrintRejected(const std::string& reason, const Replay* r) {
+  if (!r) return PrintLine(false, 0, -1, 0, 0, 0, 0, 0, false, std::string(64, '0'), reason);
+  PrintLine(false, LevelOfScene(r->header.scene), r->header.scene, 0, r->header.score, 0, 0, 0, false, RunId(*r), reason);
 }
 
 int Verify(Engine& engine, ReplayPlayer& player, long maxFrames) {
@@ -76,7 +76,7 @@ int Verify(Engine& engine, ReplayPlayer& player, long maxFrames) {
       reason = "edited score (reached " + std::to_string(player.score()) + ", claimed " + std::to_string(h.score) + ")";
   }
   PrintLine(reason.empty(), LevelOfScene(h.scene), h.scene, player.score(), h.score, player.framesPlayed(),
-            player.hashesMatched(), player.hashesExpected(), player.DrivenByAutopilot(), player.RunId(), reason);
+            player.hashesMatched(), player.hashesExpected(), player.DrivenByAutopilot(), RunId(r), reason);
   return reason.empty() ? 0 : 1;
 }
 

@@ -19,8 +19,8 @@ inline constexpr long kDefaultMaxFrames = 216000;
 std::optional<Replay> Load(const std::string& path, std::string& error);
 /// Why this build cannot replay the run (another build, other data files, settings it lacks), or "".
 std::string CheckOrigin(const Header& h);
-/// The verifier's line for a file that never got as far as playing (`h`: its header, when it was read).
-void PrintRejected(const std::string& reason, const Header* h);
+/// The verifier's line for a file that never got as far as playing (`r`: the run, when it could be read).
+void PrintRejected(const std::string& reason, const Replay* r);
 /// Plays the whole run back headless and prints the verifier's line; returns the exit status.
 int Verify(Engine& engine, ReplayPlayer& player, long maxFrames);
 /// Plays the run back in the window; `frames` (-1: no bound) bounds the window's frames, paused ones too.

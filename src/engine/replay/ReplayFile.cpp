@@ -2,6 +2,8 @@
 
 #include <zstd.h>
 
+#include "engine/replay/Sha256.h"
+
 #include <bit>
 #include <cstring>
 #include <memory>
@@ -254,6 +256,18 @@ std::string IdentityBytes(const Header& h) {
   PutSigned(out, h.startFrame);
   PutFloat(out, h.timeScale);
   return out;
+}
+
+std::string RunId(const Replay& r) {
+  FrameReader reader(r.frames, r.frameCount);
+  FrameWriter canonical;
+  FrameInput f;
+  std::string error;
+  while (reader.Next(f, error)) canonical.Append(f);
+  Sha256 sha;
+  sha.Add(IdentityBytes(r.header));
+  sha.Add(canonical.bytes());
+  return sha.HexDigest();
 }
 
 std::string Encode(const Replay& r) {

@@ -114,6 +114,10 @@ std::string Encode(const Replay& r);
 /// Takes a file apart; empty optional with `error` ("not a replay", "truncated", "too large" …).
 std::optional<Replay> Decode(std::string_view file, std::string& error);
 
+/// The run's name, 64 hex digits: SHA-256 of its identity and of its frames written again as FrameWriter
+/// writes them, so the same inputs give the same name however the file that carries them was packed.
+std::string RunId(const Replay& r);
+
 /// The part of the header that names the run (build, data, settings, seed, scene, store, screen, clock),
 /// without what the player claims at the end.
 std::string IdentityBytes(const Header& h);
