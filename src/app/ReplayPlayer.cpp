@@ -5,6 +5,7 @@
 #include "app/ReplayState.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
+#include "platform/Routine.h"
 #include "platform/Scene.h"
 #include "platform/Time.h"
 
@@ -39,6 +40,9 @@ bool ReplayPlayer::Begin(Engine& engine, std::string& why) {
   t.time = h.startTime;
   t.frameCount = long(h.startFrame);
   t.timeScale = h.timeScale;
+  // Routines the scene starts wait from the clock as it stood when the run began.
+  Scheduler::Get().now = t.time;
+  Scheduler::Get().frame = t.frameCount;
   if (!engine.LoadNow(h.scene)) {
     why = "no such scene";
     return false;

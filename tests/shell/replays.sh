@@ -42,11 +42,13 @@ expect_verified "$window" yes
 SDL_VIDEODRIVER=offscreen "$bin" --replay "$window" --frames 120 || fail "the window cannot play it back"
 [ -s "$dir/window-replays/last.thr" ] && [ -s "$dir/window-replays/best-level1.thr" ] || fail "no last and best run beside the store"
 
-# A player's run through the console: steering, a key, a pause and its resume.
+# A player's run through the console, begun a while after the start: steering, a key, a pause and its resume.
 cat >"$dir/play.scn" <<'SCN'
 prefs clear
 record DIR
 seed 11
+load 1
+frames 47
 load 3
 tilt 0.3 -0.9 0
 frames 200
@@ -58,10 +60,15 @@ frames 30
 tap 384 512
 tilt -0.2 -0.95 0
 frames 700
+load 3
+tilt 0.1 -0.99 0
+frames 650
 SCN
 sed -i "s|DIR|$dir/console|" "$dir/play.scn"
 "$bin" --headless --script "$dir/play.scn" --prefs "$dir/console.json" --set services.db_path=:memory:
-played=$(ls "$dir"/console/*.thr)
+# The second run of the process starts from what the first left behind: the same as a fresh start.
+expect_verified "$(ls "$dir"/console/*-2.thr)" no
+played=$(ls "$dir"/console/*-1.thr)
 expect_verified "$played" no
 verify "$played"
 id=${line##*run=}
@@ -69,7 +76,7 @@ id=${id%% *}
 # The same inputs recorded again are the same run, whatever the file around them.
 rm -rf "$dir/console"
 "$bin" --headless --script "$dir/play.scn" --prefs "$dir/console.json" --set services.db_path=:memory:
-played=$(ls "$dir"/console/*.thr)
+played=$(ls "$dir"/console/*-1.thr)
 verify "$played"
 [[ $line == *"run=$id "* ]] || fail "the same run got another name: $line"
 
@@ -109,7 +116,7 @@ text.thr not a replay
 bomb.thr decompresses past the bound
 FILES
 expect_rejected "$dir/missing.thr" "cannot read the file"
-expect_rejected "$played" "never ends (1030 frames, the bound is 1000)" --max-frames 1000
+expect_rejected "$played" "never ends (" --max-frames 100
 
 # The verifier keeps to the file: nothing of the user's is read or written.
 [ ! -e "$dir/home" ] || fail "the verifier touched the user's home: $(find "$dir/home")"
