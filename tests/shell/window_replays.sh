@@ -127,4 +127,4 @@ set +e
 "$bin" --replay "$played" --verify >/dev/null 2>&1; [ $? -eq 2 ] || fail "--verify without --headless"
 "$bin" --replay "$played" --headless --verify --scene 5 >/dev/null 2>&1; [ $? -eq 2 ] || fail "--replay with --scene"
 set -e
-echo "replays: ok"
+echo "window replays: ok"
