@@ -30,7 +30,8 @@ T* FirstOf(Scene& scene) {
 }
 }  // namespace
 
-PlayedRun::PlayedRun(int scene, Backend backend, int warmFrames, bool autopilot, uint64_t seed) : scene_(scene) {
+PlayedRun::PlayedRun(int scene, Backend backend, int warmFrames, bool autopilot, uint64_t seed, int width, int height)
+    : scene_(scene) {
   if (!Settings::LoadFile(AssetDir() + "/settings.json", error_)) return;
   RegisterAllTypes();
   // A fresh store every time: progress saved by an earlier run would change what this one plays.
@@ -48,8 +49,8 @@ PlayedRun::PlayedRun(int scene, Backend backend, int warmFrames, bool autopilot,
   engine_->AddSystem(std::move(pilot));
   if (backend == Backend::Window) {
     SdlBackend::Options o;
-    o.width = 768;
-    o.height = 1024;
+    o.width = width;
+    o.height = height;
     auto w = SdlBackend::Create(o, error_);
     if (!w) return;
     window_ = w.get();

@@ -20,7 +20,8 @@ public:
   enum class Backend { Headless, Window };
   /// Loads `scene` with the autopilot driving and plays `warmFrames` frames (the start delay and some road).
   /// A `seed` of 0 takes the scene's own (one under which the autopilot keeps it live through the timed frames).
-  PlayedRun(int scene, Backend backend, int warmFrames, bool autopilot = true, uint64_t seed = 0);
+  PlayedRun(int scene, Backend backend, int warmFrames, bool autopilot = true, uint64_t seed = 0,
+            int width = 768, int height = 1024);
   ~PlayedRun();
 
   /// Why the run could not start, or empty.

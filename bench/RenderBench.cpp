@@ -7,11 +7,11 @@
 
 namespace {
 
-/// A game scene played by the autopilot at 768 × 1024. Wall time covers the frame until the driver has
-/// finished it; "process_cpu_ms" is the CPU time of every thread of the process per frame (the software
-/// rasteriser's threads too), where the "CPU" column counts the benchmark's thread only.
+/// A game scene played by the autopilot in a window of range(1) × range(2). Wall time covers the frame until
+/// the driver has finished it; "process_cpu_ms" is the CPU time of every thread of the process per frame (the
+/// software rasteriser's threads too), where the "CPU" column counts the benchmark's thread only.
 void BM_RenderedFrame(benchmark::State& state) {
-  PlayedRun run(int(state.range(0)), PlayedRun::Backend::Window, 300);
+  PlayedRun run(int(state.range(0)), PlayedRun::Backend::Window, 300, true, 0, int(state.range(1)), int(state.range(2)));
   if (!run.error().empty()) {
     state.SkipWithError(run.error().c_str());
     return;
@@ -29,6 +29,11 @@ void BM_RenderedFrame(benchmark::State& state) {
   state.counters["process_cpu_ms"] =
       benchmark::Counter((ProcessCpuSeconds() - cpuStart) * 1e3, benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_RenderedFrame)->Arg(3)->Arg(9)->Iterations(1200)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RenderedFrame)
+    ->Args({3, 768, 1024})
+    ->Args({9, 768, 1024})
+    ->Args({3, 1920, 1080})
+    ->Args({9, 1920, 1080})
+    ->Iterations(1200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

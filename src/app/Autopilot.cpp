@@ -6,6 +6,7 @@
 
 #include "app/ConsolePath.h"
 #include "engine/DevHooks.h"
+#include "engine/gui/GuiPass.h"
 #include "platform/Describe.h"
 #include "platform/Input.h"
 #include "platform/Physics.h"
@@ -298,6 +299,13 @@ bool Autopilot::TapButtonFor(const char* method) {
     rect->GetScreenCorners(corners);
     const Vector2 centre = (corners[0] + corners[2]) * 0.5f;
     if (!rect->ContainsScreenPoint(centre)) continue;
+    // A dialog of the GUI drawn over the button takes the tap: answer it first (its last button), as a
+    // player would.
+    if (gui::TakesPressAt(centre)) {
+      if (const std::optional<Rect> top = gui::LastButtonLaidOut())
+        Tap({top->x + top->width * 0.5f, top->y + top->height * 0.5f});
+      return true;
+    }
     Tap(centre);
     return true;
   }

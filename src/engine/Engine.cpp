@@ -1,6 +1,9 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "engine/DrawList.h"
 #include "engine/LoadErrorScreen.h"
@@ -137,6 +140,9 @@ bool Engine::Replace(std::unique_ptr<Scene> next) {
   for (size_t i = 0; i < scene_->objects().size(); ++i) scene_->objects()[i]->Wake();
   StartPending();
   for (auto& s : systems_) s->SceneLoaded(*scene_);
+#if defined(__GLIBC__)
+  malloc_trim(0);  // what the old scene freed goes back to the system instead of staying resident
+#endif
   Prefs::SaveSoon();  // what the last scene wrote is on disk before the next one is played
   return true;
 }

@@ -42,13 +42,22 @@ inline constexpr StringKey FirstCrashConvoy{"firstcrashconvoy"};
 inline constexpr IntKey MovementCount{"Movement Count"};
 inline constexpr IntKey CurrentCoins{"CurrentCoins"};
 
+inline constexpr IntKey kIntKeys[] = {CurrentGameLevel, Score, AutoModeScore, TaxiModeScore, SoundEnabled,
+                                     HighPerformanceMode, MovementCount, CurrentCoins};
+inline constexpr StringKey kStringKeys[] = {CurrentGameLevelName, GameOverBy, PausedFromGame, FirstCrash,
+                                           FirstCrashConvoy};
+
 /// Declares the type of every key to the store (done once at start-up).
 inline void DeclareAll() {
-  for (IntKey k : {CurrentGameLevel, Score, AutoModeScore, TaxiModeScore, SoundEnabled, HighPerformanceMode,
-                   MovementCount, CurrentCoins})
-    Prefs::Declare(k);
-  for (StringKey k : {CurrentGameLevelName, GameOverBy, PausedFromGame, FirstCrash, FirstCrashConvoy})
-    Prefs::Declare(k);
+  for (IntKey k : kIntKeys) Prefs::Declare(k);
+  for (StringKey k : kStringKeys) Prefs::Declare(k);
+}
+
+/// A new game: the progress, the two settings and the flags above go. The player's own choices (the
+/// controls screen's, the remembered name, the help card seen) are not the game's to forget.
+inline void DeleteForNewGame() {
+  for (IntKey k : kIntKeys) Prefs::Delete(k);
+  for (StringKey k : kStringKeys) Prefs::Delete(k);
 }
 
 /// The record a crash in scene 9 or a completed level 3 removes.

@@ -7,24 +7,16 @@
 #include "platform/GameServices.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
+#include "platform/PlayerNames.h"
 #include "platform/Scene.h"
 #include "platform/Screen.h"
 #include "platform/Texture.h"
 
 namespace {
-constexpr size_t kMaxNameBytes = 48;  // 16 characters of up to three bytes
 // The box and its buttons, in the 768 × 1024 reference canvas.
 constexpr Rect kBox{84, 180, 600, 440}, kField{144, 350, 480, 86}, kOk{144, 470, 220, 80}, kSkip{404, 470, 220, 80};
 
 Rect OnScreen(Rect r) { return ScaledRect::scaledRect(r); }
-
-void PopCharacter(std::string& s) {
-  while (!s.empty()) {
-    const bool lead = (static_cast<unsigned char>(s.back()) & 0xC0) != 0x80;
-    s.pop_back();
-    if (lead) break;
-  }
-}
 }  // namespace
 
 HighScoreEntry::~HighScoreEntry() {
@@ -33,7 +25,7 @@ HighScoreEntry::~HighScoreEntry() {
 
 void HighScoreEntry::Start() {
   level = highscores::LevelOf(Scenes::activeIndex());
-  playerName = Prefs::Get(controls::kPlayerName);
+  playerName = names::Clean(Prefs::Get(controls::kPlayerName));  // a store from an older game may hold more
   const Color ink(0.22f, 0.16f, 0.35f, 1);
   box_.normal.background = AssetTraits<Texture>::Find("ui_panel");
   for (GUIStyle* s : {&box_, &text_, &fieldStyle_, &button_}) {
@@ -49,11 +41,6 @@ void HighScoreEntry::Start() {
 void HighScoreEntry::Update() {
   if (asking) {
     TakeTyping();
-    for (const Input::PointerEvent& e : Input::state().events)
-      if (e.type == Input::PointerEvent::Up) {
-        if (OnScreen(kOk).Contains(e.position)) Submit();
-        else if (OnScreen(kSkip).Contains(e.position)) Skip();
-      }
     return;
   }
   const HUD* hud = HUDObject ? HUDObject->GetComponent<HUD>() : nullptr;
@@ -84,9 +71,8 @@ void HighScoreEntry::Ask(int score) {
 
 void HighScoreEntry::TakeTyping() {
   Input::State& in = Input::state();
-  for (int i = 0; i < in.erased; ++i) PopCharacter(playerName);
-  for (const char c : in.typed)
-    if (static_cast<unsigned char>(c) >= 0x20 && c != 0x7f && playerName.size() < kMaxNameBytes) playerName += c;
+  for (int i = 0; i < in.erased; ++i) names::EraseLast(playerName);
+  names::Append(playerName, in.typed);
   if (in.erased > 0 || !in.typed.empty()) field_ = playerName + "_";
 }
 
@@ -114,13 +100,14 @@ void HighScoreEntry::OnGUI() {
   GUI::Box(OnScreen(kBox), "", box_);
   GUI::Label(OnScreen({144, 220, 480, 120}), prompt_, text_);
   GUI::Box(OnScreen(kField), field_, fieldStyle_);
-  // The presses are taken in Update; these only draw.
   const Color tint = GUI::backgroundColor;
   GUI::backgroundColor = Color(0.2f, 0.66f, 0.32f, 1);
-  GUI::Box(OnScreen(kOk), "OK", button_);
+  const bool ok = GUI::Button(OnScreen(kOk), "OK", button_);
   GUI::backgroundColor = Color(0.93f, 0.5f, 0.13f, 1);
-  GUI::Box(OnScreen(kSkip), "SKIP", button_);
+  const bool skip = GUI::Button(OnScreen(kSkip), "SKIP", button_);
   GUI::backgroundColor = tint;
+  if (ok) Submit();
+  else if (skip) Skip();
 }
 
 void HighScoreEntry::Reflect(TypeBuilder<HighScoreEntry>& t) {

@@ -1,6 +1,5 @@
 #include "menus/ControlsScreen.h"
 
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -36,16 +35,10 @@ void ControlsScreen::Start() {
 
 void ControlsScreen::Update() {
   if (!HelpPanel || !HelpPanel->activeSelf()) return;
-  if (helpJustShown_) {  // the tap that opened the help is not one that dismisses it
-    helpJustShown_ = false;
-    return;
-  }
-  // Any tap, any control the player works (a button under it, a gamepad's) or the back key dismisses the
-  // help; the back key goes no further back.
+  // A tap anywhere is the panel's own (its press closes it; the control beneath never sees it). Any control
+  // worked otherwise (a gamepad's, a script's) or the back key dismisses it too; the back key goes no further.
   Input::State& in = Input::state();
-  const bool tapped = std::any_of(in.events.begin(), in.events.end(),
-                                  [](const Input::PointerEvent& e) { return e.type == Input::PointerEvent::Down; });
-  if (!tapped && !in.backDown && Button::clicks == clicksAtHelp_) return;
+  if (!in.backDown && Button::clicks == clicksAtHelp_) return;
   in.backDown = false;
   CloseHelp();
 }
@@ -114,7 +107,6 @@ void ControlsScreen::ToggleRumble() {
 void ControlsScreen::ShowHelp() {
   SetText(HelpText, ControlsHelpText(CurrentInput()));
   if (HelpPanel) HelpPanel->SetActive(true);
-  helpJustShown_ = true;
   clicksAtHelp_ = Button::clicks;
 }
 

@@ -32,6 +32,5 @@ public:
 
 private:
   void Refresh();
-  bool helpJustShown_ = false;
   uint64_t clicksAtHelp_ = 0;
 };

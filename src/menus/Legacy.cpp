@@ -117,7 +117,7 @@ void MenuScript::OnGUI() {
     DrawPanel("This will delete your previous saved game. Do you want to start a new game? ", 380);
     if (GUI::Button(S(220, 620, 150, 150), Hud(1))) ClearGameConfirmScreenEnabled = false;
     if (GUI::Button(S(420, 620, 150, 150), Hud(2))) {
-      Prefs::DeleteAll();
+      keys::DeleteForNewGame();
       Scenes::LoadScene(scene::kLevel1Intro);
     }
   }

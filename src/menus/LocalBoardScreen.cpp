@@ -1,14 +1,28 @@
 #include "menus/LocalBoardScreen.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "game/HighScores.h"
+#include "platform/Font.h"
 #include "platform/GameServices.h"
 #include "platform/Ui.h"
 
 namespace {
 void SetText(const Ref<GameObject>& go, const std::string& s) {
   if (Text* t = go ? go->GetComponent<Text>() : nullptr) t->text = s;
+}
+
+/// A row's name at the column's own size, or smaller where it would run into the score beside it.
+void SetName(const Ref<GameObject>& go, const std::string& s, int size) {
+  Text* t = go ? go->GetComponent<Text>() : nullptr;
+  if (!t) return;
+  t->text = s;
+  t->fontSize = size;
+  const RectTransform* column = go->GetComponent<RectTransform>();
+  const Font* font = t->font ? t->font : Font::Get(t->bold);
+  const float wide = font->Measure(s, float(size)).x, room = column ? column->size().x : wide;
+  if (wide > room && room > 0) t->fontSize = std::max(1, int(float(size) * room / wide));
 }
 
 std::string DateOf(int64_t seconds) {
@@ -24,6 +38,8 @@ std::string DateOf(int64_t seconds) {
 
 void LocalBoardScreen::Start() {
   if (Panel) Panel->SetActive(false);
+  const Text* first = RowNames.empty() || !RowNames[0] ? nullptr : RowNames[0]->GetComponent<Text>();
+  if (first) nameSize_ = first->fontSize;
 }
 
 void LocalBoardScreen::ShowScoreBoard() {
@@ -48,7 +64,7 @@ void LocalBoardScreen::Close() {
 void LocalBoardScreen::Load() {
   SetText(LevelLabel, "Level " + std::to_string(level));
   for (size_t i = 0; i < RowNames.size(); ++i) {
-    SetText(RowNames[i], i == 0 ? "Loading…" : "");
+    SetName(RowNames[i], i == 0 ? "Loading…" : "", nameSize_);
     if (i < RowScores.size()) SetText(RowScores[i], "");
     if (i < RowDates.size()) SetText(RowDates[i], "");
   }
@@ -62,12 +78,12 @@ void LocalBoardScreen::Load() {
 void LocalBoardScreen::Fill(const ScoreLoadResult& board) {
   if (RowNames.empty()) return;
   if (!board.valid || board.scores.empty()) {
-    SetText(RowNames[0], board.valid ? "No scores yet" : "Scores are not available");
+    SetName(RowNames[0], board.valid ? "No scores yet" : "Scores are not available", nameSize_);
     return;
   }
   for (size_t i = 0; i < board.scores.size() && i < RowNames.size(); ++i) {
     const ScoreEntry& e = board.scores[i];
-    SetText(RowNames[i], std::to_string(e.rank) + ". " + e.userName);
+    SetName(RowNames[i], std::to_string(e.rank) + ". " + e.userName, nameSize_);
     if (i < RowScores.size()) SetText(RowScores[i], e.formattedValue);
     if (i < RowDates.size()) SetText(RowDates[i], DateOf(e.reportedAt));
   }

@@ -22,4 +22,5 @@ public:
 private:
   void Load();
   void Fill(const struct ScoreLoadResult& board);
+  int nameSize_ = 28;  // the name column's font size as the scene gives it
 };

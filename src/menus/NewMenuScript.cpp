@@ -90,7 +90,7 @@ void NewMenuScript::LoadGame() {
 }
 
 void NewMenuScript::PlayGameFromBegginning() {
-  Prefs::DeleteAll();
+  keys::DeleteForNewGame();
   Scenes::LoadScene(scene::kLevel1Intro);
 }
 

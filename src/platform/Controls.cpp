@@ -104,10 +104,17 @@ void ResetKeys() {
 }
 
 std::string KeysFor(Action a) {
-  const std::string bound = BoundKey(a);
-  if (!bound.empty()) return bound;
-  constexpr const char* kGameKeys[] = {"Left / A", "Right / D", "none", "Escape"};
-  return kGameKeys[std::clamp(int(a), 0, int(Action::Count) - 1)];
+  // The window's names of the game's own keys; a key bound to any action does that action instead.
+  constexpr std::string_view kGameKeys[][2] = {{"Left", "A"}, {"Right", "D"}, {}, {"Escape"}};
+  std::string keys = BoundKey(a);
+  for (std::string_view key : kGameKeys[std::clamp(int(a), 0, int(Action::Count) - 1)]) {
+    if (key.empty() || std::any_of(std::begin(kActionKeys), std::end(kActionKeys),
+                                   [&](StringKey k) { return SameKeyName(Prefs::Get(k), key); }))
+      continue;
+    if (!keys.empty()) keys += " / ";
+    keys += key;
+  }
+  return keys.empty() ? "none" : keys;
 }
 
 Steer SteerChoice() {

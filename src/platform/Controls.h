@@ -61,7 +61,8 @@ bool SameKeyName(std::string_view a, std::string_view b);
 void BindKey(Action a, std::string_view name);
 /// Forgets every bound key.
 void ResetKeys();
-/// The keys that do the action, for the screens: the bound one, else the game's own ("Left / A").
+/// Every key that does the action, for the screens: the bound one, then the game's own that no binding
+/// took over ("J / Left / A"); "none" when no key does it.
 std::string KeysFor(Action a);
 
 Steer SteerChoice();

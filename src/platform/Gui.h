@@ -5,6 +5,8 @@
 /// `GUI::matrix` and the open groups.
 ///
 /// A button acts in the pass that handles the release of a click that was pressed on that same button.
+/// A press belongs to the one control drawn on top under the pointer (a button, a toggle, or a box with a
+/// face, which takes it for nothing), across components; what lies beneath never sees it.
 /// Skin, matrix and groups start afresh for each component's OnGUI; the three colours carry over.
 #include <string>
 #include <string_view>

@@ -7,7 +7,8 @@
 ///
 /// Each frame the UI system routes the frame's pointer presses and releases (the topmost element under the
 /// pointer gets them; a press and a release on the same button click it), then draws every active canvas in
-/// hierarchy order, before the immediate-mode GUI passes.
+/// hierarchy order, before the immediate-mode GUI passes. The GUI is drawn on top, so a press on one of
+/// its controls is the GUI's alone, and a press the retained UI took reaches no GUI control.
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -96,4 +96,57 @@ expect @BoardName0:Text.text == "1. Best 9"
 expect @BoardName9:Text.text == "10. Best 0"
 SCN
 run "$dir/full.scn"
+
+# Names: at most 16 whole characters, the same typed, remembered and listed, from whatever source; a long
+# one keeps to its column, clear of the score.
+rm -f "$db"
+python3 - "$dir/names.scn" <<'PY'
+import sys
+w16 = "W" * 16
+grin = "\U0001F600"
+open(sys.argv[1], "w", encoding="utf-8").write(f"""seed 3
+prefs clear
+prefs set PlayerName string {"W" * 20}
+ads empty
+load 3
+frames 125
+send @World EnvCrash
+until HighScoreEntry.asking == true max 30
+expect HighScoreEntry.playerName == "{w16}"
+type "x"
+frames 1
+expect HighScoreEntry.playerName == "{w16}"
+set HighScoreEntry.playerName ""
+type "{grin * 20}"
+frames 1
+expect HighScoreEntry.playerName == "{grin * 16}"
+set HighScoreEntry.playerName "{w16}"
+tap 249 535
+frames 3
+expect pref PlayerName == "{w16}"
+load 1
+click LeaderboardButton
+frames 3
+expect @BoardName0:Text.text == "1. Zoe"
+expect @BoardName1:Text.text == "2. {w16}"
+expect @BoardName1:Text.fontSize < 28
+expect @BoardName0:Text.fontSize == 28
+""")
+PY
+cat >"$dir/make.scn" <<'SCN'
+# The game makes the score file's table on its first start.
+load 1
+click LeaderboardButton
+frames 3
+SCN
+run "$dir/make.scn"
+python3 - "$db" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+# A name from a damaged or foreign score file: a cut emoji and a stray byte, stored as raw bytes.
+db.execute("INSERT INTO scores(leaderboard, user_id, user_name, value, reported_at) VALUES(?,?,CAST(? AS TEXT),?,?)",
+           ("local.level1", "entry:odd", b"Zo\xf0\x9f\x98e\x80", 5000, 1700000000))
+db.commit()
+PY
+run "$dir/names.scn"
 echo ok

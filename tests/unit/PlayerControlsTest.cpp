@@ -1,6 +1,7 @@
 // The player's control tuning and the rumble seam, pinned down without a scene.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "platform/Controls.h"
@@ -129,5 +130,31 @@ TEST(PlayerControls, NamedKeysGoThroughTheBindingsOneKeyOneAction) {
   controls::ResetKeys();
   EXPECT_FALSE(Input::SetNamedKey("P", true));
   in = Input::State{};
+  Prefs::DeleteAll();
+}
+
+TEST(PlayerControls, TheScreensNameEveryKeyThatDoesTheAction) {
+  using controls::Action;
+  struct Case {
+    const char *left, *right, *pause, *back;  // bound keys ("" for none)
+    const char *steerLeft, *steerRight, *pauseKeys, *backKeys;
+  };
+  const Case cases[] = {
+      {"", "", "", "", "Left / A", "Right / D", "none", "Escape"},
+      {"J", "", "P", "Q", "J / Left / A", "Right / D", "P", "Q / Escape"},
+      // A game key bound to another action does that one alone; bound to its own, it is named once.
+      {"D", "A", "", "", "D / Left", "A / Right", "none", "Escape"},
+      {"Left", "", "Right", "", "Left / A", "D", "Right", "Escape"},
+  };
+  for (const Case& c : cases) {
+    Prefs::DeleteAll();
+    const std::pair<Action, const char*> binds[] = {
+        {Action::SteerLeft, c.left}, {Action::SteerRight, c.right}, {Action::Pause, c.pause}, {Action::Back, c.back}};
+    for (const auto& [action, key] : binds) controls::BindKey(action, key);
+    EXPECT_EQ(controls::KeysFor(Action::SteerLeft), c.steerLeft) << c.left;
+    EXPECT_EQ(controls::KeysFor(Action::SteerRight), c.steerRight) << c.right;
+    EXPECT_EQ(controls::KeysFor(Action::Pause), c.pauseKeys) << c.pause;
+    EXPECT_EQ(controls::KeysFor(Action::Back), c.backKeys) << c.back;
+  }
   Prefs::DeleteAll();
 }

@@ -7,6 +7,7 @@
 #include "engine/DrawList.h"
 #include "engine/SceneFile.h"
 #include "engine/SceneLoader.h"
+#include "platform/Gui.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/Messages.h"
@@ -28,6 +29,15 @@ public:
   void OnPointerDown() override { ++presses; }
   static void Reflect(TypeBuilder<UiProbe>& t) {
     t.op("Changed", &UiProbe::Changed).op("Check", &UiProbe::Check).op("Clicked", &UiProbe::Clicked).op("Named", &UiProbe::Named);
+  }
+};
+
+/// Draws whatever the test gives it in every GUI pass.
+class GuiLayer : public Component {
+public:
+  std::function<void()> onGui;
+  void OnGUI() override {
+    if (onGui) onGui();
   }
 };
 
@@ -68,6 +78,7 @@ protected:
   void SetUp() override {
     if (!TypeOf<UiProbe>()) {
       RegisterClass<UiProbe>("UiProbe");
+      RegisterClass<GuiLayer>("GuiLayer");
       Registry::Get().Finalize();
     }
     EngineTest::SetUp();
@@ -274,6 +285,50 @@ TEST_F(UiTest, TopmostElementTakesThePress) {
   under->GetComponent<Image>()->enabled = false;
   Tap({300, 512});
   EXPECT_EQ(probe->checks, 3);
+}
+
+TEST_F(UiTest, APressGoesToTheOneControlDrawnOnTopGuiOrRetained) {
+  AddButton(Element("Under", canvas, {0, 0}, {200, 100}));  // retained: screen x 284 … 484, y 462 … 562
+  const auto layer = [&](const char* name) {
+    auto* l = scene().Create(name)->AddComponent<GuiLayer>();
+    engine->AwakeAndStart(*l);
+    return l;
+  };
+  GuiLayer* first = layer("First");    // its OnGUI runs first: drawn beneath the second's
+  GuiLayer* second = layer("Second");
+  Texture face{4, 4};
+  GUIStyle panel;
+  panel.normal.background = &face;
+  int firstClicks = 0, secondClicks = 0;
+  bool covered = false;
+  first->onGui = [&] { firstClicks += GUI::Button({300, 480, 100, 60}, "A"); };
+  second->onGui = [&] {
+    secondClicks += GUI::Button({350, 480, 100, 60}, "B");
+    if (covered) GUI::Box({280, 470, 220, 50}, "", panel);  // a dialog's card over the tops of all three
+  };
+  struct Case {
+    const char* what;
+    Vector2 at;
+    bool covered;
+    int first, second, retained;
+  };
+  const Case cases[] = {
+      {"on all three: the GUI button drawn last", {375, 500}, false, 0, 1, 0},
+      {"on the first GUI button and the retained one", {320, 500}, false, 1, 0, 0},
+      {"on the retained button alone", {300, 550}, false, 0, 0, 1},
+      {"on a card over all three: nothing", {375, 500}, true, 0, 0, 0},
+      {"below the card", {375, 530}, true, 0, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    firstClicks = secondClicks = probe->clicks = 0;
+    covered = c.covered;
+    Frames(1);  // the frame that shows the card, before the tap
+    Tap(c.at);
+    EXPECT_EQ(firstClicks, c.first);
+    EXPECT_EQ(secondClicks, c.second);
+    EXPECT_EQ(probe->clicks, c.retained);
+  }
 }
 
 TEST_F(UiTest, PressHandlersRunOnThePressOfTheirElementOrAChildOfIt) {

@@ -32,6 +32,15 @@ struct PassState {
   uint64_t hot = 0;
   bool warnedGroups = false;
   std::vector<Rect> buttonsDrawn;  // screen rectangles of the last Repaint pass's buttons
+  /// What takes presses (buttons, toggles, boxes), in drawing order, as the last Layout pass laid it out:
+  /// a press belongs to the last one under it, the one drawn on top.
+  struct Target {
+    Rect screen;
+    uint64_t key;
+    bool button;  // a button or toggle, else a box
+  };
+  std::vector<Target> targets;
+  uint64_t topmost = 0;  // the control the running MouseDown pass gives its press to
 };
 PassState& S() {
   static PassState s;
@@ -190,9 +199,8 @@ bool InsideClip(Vector2 guiPoint) {
 
 bool Contains(Rect r, Vector2 p) { return Normalized(r).Contains(p); }
 
-/// Press on the control, release on it: true in the pass that handles that release.
-/// Notes where a button the Repaint pass draws lies on screen (its rectangle as the GUI space maps it).
-void NoteButton(Rect r) {
+/// Where a control lies on screen: its rectangle as the GUI space maps it.
+Rect OnScreen(Rect r) {
   const Frame2D f = MatrixFrame();
   r = Normalized(r);
   const Vector2 o = Offset();
@@ -200,16 +208,35 @@ void NoteButton(Rect r) {
                         f.Map(o + Vector2(r.x, r.y + r.height)), f.Map(o + Vector2(r.x + r.width, r.y + r.height))};
   Vector2 lo = p[0], hi = p[0];
   for (const Vector2& v : p) { lo = glm::min(lo, v); hi = glm::max(hi, v); }
-  S().buttonsDrawn.push_back({lo.x, lo.y, hi.x - lo.x, hi.y - lo.y});
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
+/// The Layout pass notes where each control that takes presses lies, as far as its groups let it show.
+void NoteTarget(Rect r, uint64_t key, bool button) {
+  PassState& s = S();
+  if (!s.inPass || s.type != EventType::Layout) return;
+  const Rect shown = Clipped() ? Intersect(OnScreen(r), ScreenClip()) : OnScreen(r);
+  if (shown.width > 0 && shown.height > 0) s.targets.push_back({shown, key, button});
+}
+
+/// The key of the control drawn on top at a screen point, 0 when none takes presses there.
+uint64_t TopmostAt(Vector2 screenPoint) {
+  const auto& t = S().targets;
+  for (size_t i = t.size(); i-- > 0;)
+    if (t[i].screen.Contains(screenPoint)) return t[i].key;
+  return 0;
+}
+
+/// Press on the control, release on it: true in the pass that handles that release. Only the control
+/// drawn on top under the pointer takes a press.
 bool ButtonLogic(Rect r, uint64_t key) {
   PassState& s = S();
   if (!s.inPass) return false;
-  if (Drawing()) NoteButton(r);
+  NoteTarget(r, key, true);
+  if (Drawing()) s.buttonsDrawn.push_back(OnScreen(r));
   Event& e = Event::current();
   if (e.type == EventType::MouseDown) {
-    if (Contains(r, e.mousePosition) && InsideClip(e.mousePosition)) {
+    if (key == s.topmost && Contains(r, e.mousePosition) && InsideClip(e.mousePosition)) {
       s.hot = key;
       e.Use();
     }
@@ -253,10 +280,13 @@ void BeginPass(EventType type, Vector2 screenPointer) {
   s.type = type;
   s.screenPointer = screenPointer;
   if (type == EventType::Repaint) s.buttonsDrawn.clear();
+  if (type == EventType::Layout) s.targets.clear();
+  s.topmost = type == EventType::MouseDown ? TopmostAt(screenPointer) : 0;
   Event& e = Event::current();
   e.type = type;
   e.button = 0;
   if (s.groups.capacity() < 16) s.groups.reserve(16);
+  if (s.targets.capacity() < 64) s.targets.reserve(64);
 }
 
 void EndPass() {
@@ -292,6 +322,16 @@ void EndComponent() {
 void Reset() {
   S().hot = 0;
   S().groups.clear();
+  S().targets.clear();
+}
+
+bool TakesPressAt(Vector2 screenPoint) { return TopmostAt(screenPoint) != 0; }
+
+std::optional<Rect> LastButtonLaidOut() {
+  const auto& t = S().targets;
+  for (size_t i = t.size(); i-- > 0;)
+    if (t[i].button) return t[i].screen;
+  return std::nullopt;
 }
 
 uint64_t hotControl() { return S().hot; }
@@ -326,6 +366,13 @@ bool Button(Rect r, const Texture* image, const GUIStyle& st) { return DoButton(
 
 void Box(Rect r, std::string_view text) { Box(r, text, Skin().box); }
 void Box(Rect r, std::string_view text, const GUIStyle& st) {
+  // A box with a face is a panel: a press on it is its own, never the control's beneath.
+  if (st.normal.background) {
+    const uint64_t key = ControlKey(r);
+    NoteTarget(r, key, false);
+    Event& e = Event::current();
+    if (S().inPass && e.type == EventType::MouseDown && key == S().topmost) e.Use();
+  }
   if (!Drawing()) return;
   Background(r, st, st.normal);
   Text(r, text, st, st.normal.textColor);

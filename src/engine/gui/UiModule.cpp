@@ -26,6 +26,7 @@ public:
     sizes_.reserve(512);
     elements_.reserve(512);
     guiComponents_.reserve(64);
+    takenByUi_.reserve(16);
   }
   const char* name() const override { return "UI"; }
 
@@ -47,13 +48,19 @@ public:
     Walk();
     const int width = Screen::width(), height = Screen::height();
     const auto& events = Input::state().events;
-    for (const Input::PointerEvent& e : events) Route(e);
+    // The GUI is drawn above the retained UI, so it lays out first and keeps the presses on its controls:
+    // one press, one control, the one on top.
+    CollectGuiComponents(scene);
+    if (!guiComponents_.empty()) Pass(EventType::Layout, Input::state().pointer);
+    takenByUi_.assign(events.size(), false);
+    for (size_t i = 0; i < events.size(); ++i) takenByUi_[i] = Route(events[i]);
     // Lay out again only when something may have moved: the clicks may have shown, hidden or moved elements,
     // and a handler may have resized the screen.
     if (width != Screen::width() || height != Screen::height()) CollectCanvases(scene);
     if (!events.empty() || width != Screen::width() || height != Screen::height()) Walk();
     if (DrawList::Get().recording()) Draw();
-    ImmediatePasses(scene);
+    if (!events.empty()) CollectGuiComponents(scene);  // the clicks may have shown or hidden some
+    ImmediatePasses();
   }
 
 private:
@@ -206,20 +213,22 @@ private:
     s.setValue(s.minValue() + (s.maxValue() - s.minValue()) * math::Clamp01(f));
   }
 
-  void Route(const Input::PointerEvent& e) {
-    GameObject* hit = HitTest(e.position);
+  /// Gives a press or release to the element under it; true when the retained UI took the press.
+  bool Route(const Input::PointerEvent& e) {
+    GameObject* hit = gui::TakesPressAt(e.position) ? nullptr : HitTest(e.position);
     if (e.type == Input::PointerEvent::Down) {
       pressed_ = ButtonAbove(hit);
-      if (!hit) return;
+      if (!hit) return false;
       PressDown(hit);
       if (hit->alive())
         if (Slider* s = hit->GetComponent<Slider>(); s && s->enabled && s->interactable) DragSlider(*s, e.position);
-      return;
+      return true;
     }
     Button* released = ButtonAbove(hit);
     Button* pressed = pressed_.get();
     pressed_ = nullptr;
     if (pressed && pressed == released) pressed->Click();
+    return false;
   }
 
   // ---- drawing
@@ -314,18 +323,22 @@ private:
 
   // ---- immediate-mode passes
 
-  void ImmediatePasses(Scene& scene) {
+  void CollectGuiComponents(Scene& scene) {
     guiComponents_.clear();
     const auto& withGui = scene.ticks().WithHook(kHookGUI);
     for (Component* c : withGui)
       if (c->started && c->enabled && c->alive() && c->gameObject().alive() && c->gameObject().activeInHierarchy())
         guiComponents_.push_back(c);
+  }
+
+  /// Repaint, then a pass for each press and release (the presses the retained UI took excepted).
+  void ImmediatePasses() {
     if (guiComponents_.empty()) return;
     const Input::State& in = Input::state();
-    Pass(EventType::Layout, in.pointer);
     Pass(EventType::Repaint, in.pointer);
     for (size_t i = 0; i < in.events.size(); ++i) {
       const Input::PointerEvent e = in.events[i];
+      if (i < takenByUi_.size() && takenByUi_[i]) continue;
       Pass(e.type == Input::PointerEvent::Down ? EventType::MouseDown : EventType::MouseUp, e.position);
     }
   }
@@ -348,6 +361,7 @@ private:
   std::vector<Vector2> sizes_;   // of each node's element in the latest walk
   std::vector<GameObject*> elements_;
   std::vector<Component*> guiComponents_;
+  std::vector<bool> takenByUi_;  // for each pointer event of the frame
   Ref<Button> pressed_;
 };
 

@@ -300,7 +300,9 @@ bool SdlBackend::PollInput() {
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP:
+        // Keys act once a press; only Backspace repeats while held, in a text field.
         if (!e.key.repeat) OnKey(e.key.keysym, e.type == SDL_KEYDOWN);
+        else if (e.key.keysym.scancode == SDL_SCANCODE_BACKSPACE && in.textWanted) ++in.erased;
         break;
       case SDL_TEXTINPUT:
         if (in.textWanted && in.typed.size() < 256) in.typed += e.text.text;

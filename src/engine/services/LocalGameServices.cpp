@@ -12,9 +12,11 @@
 #include <random>
 
 #include "engine/overlay/OverlayDraw.h"
+#include "platform/Font.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
+#include "platform/PlayerNames.h"
 #include "platform/Screen.h"
 #include "platform/Settings.h"
 #include "platform/Time.h"
@@ -151,17 +153,7 @@ void LocalGameServices::LoadNamedScores(const std::string& boardId, int rowCount
 }
 
 std::string LocalGameServices::CleanName(const std::string& name) {
-  std::string out;
-  int characters = 0;
-  for (size_t i = 0; i < name.size() && characters < 16; ++i) {
-    const unsigned char c = static_cast<unsigned char>(name[i]);
-    if (c < 0x20 || c == 0x7f) continue;
-    if ((c & 0xC0) != 0x80) ++characters;  // a UTF-8 lead byte starts a character
-    if (characters > 16) break;
-    out += char(c);
-  }
-  // Never end inside a character.
-  while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0xC0) out.pop_back();
+  const std::string out = names::Clean(name);
   const size_t first = out.find_first_not_of(' '), last = out.find_last_not_of(' ');
   return first == std::string::npos ? "Player" : out.substr(first, last - first + 1);
 }
@@ -211,8 +203,8 @@ void LocalGameServices::Carry(Request& r) {
       const bool ok = outcome_ == Outcome::Ok;
       signedIn_ = ok;
       if (ok) {
-        userName_ = PlayerName();
-        userId_ = "local:" + userName_;
+        userId_ = "local:" + PlayerName();  // the identity the scores already stored were kept under
+        userName_ = CleanName(PlayerName());
       }
       if (GameServices::debugLog())
         Log::Write(ok ? "GameServices: signed in as " + userName_ : "GameServices: sign-in failed");
@@ -389,7 +381,7 @@ ScoreLoadResult LocalGameServices::Read(const std::string& id, const std::string
       ScoreEntry e;
       e.userId = userId;
       e.value = sqlite3_column_int64(own_, 0);
-      e.userName = Column(own_, 1);
+      e.userName = CleanName(Column(own_, 1));
       e.formattedValue = FormatScore(e.value);
       result.localUserScore = e;
     }
@@ -416,7 +408,7 @@ ScoreLoadResult LocalGameServices::Read(const std::string& id, const std::string
     while ((rc = sqlite3_step(top_)) == SQLITE_ROW) {
       ScoreEntry e;
       e.userId = Column(top_, 0);
-      e.userName = Column(top_, 1);
+      e.userName = CleanName(Column(top_, 1));  // the file may come from anywhere
       e.value = sqlite3_column_int64(top_, 2);
       e.reportedAt = sqlite3_column_int64(top_, 3);
       e.formattedValue = FormatScore(e.value);
@@ -493,7 +485,10 @@ void LocalGameServices::Draw() const {
     if (mine) overlay::Panel({left - mid, y - mid * 2, right - left + 2 * mid, rowH}, Color(1, 1, 1, 0.12f));
     std::snprintf(rank, sizeof rank, "%d.", e.rank);
     overlay::GameText(rank, left, y - mid, 8 * mid, 0, mine ? gold : ink);
-    overlay::GameText(std::string_view(e.userName).substr(0, 16), left + 5 * 6 * mid, y - mid, 8 * mid, 0, mine ? gold : ink);
+    // The name keeps to its column, clear of the score.
+    const float nameX = left + 5 * 6 * mid;
+    const float nameWidth = right - 2 * mid - Font::Bold()->Measure(e.formattedValue, 8 * mid).x - nameX;
+    overlay::GameText(e.userName, nameX, y - mid, overlay::FitGameText(e.userName, nameWidth, 8 * mid), 0, mine ? gold : ink);
     overlay::GameText(e.formattedValue, right, y - mid, 8 * mid, 2, mine ? gold : ink);
     y += rowH;
   }
