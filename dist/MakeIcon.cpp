@@ -14,8 +14,9 @@ int main(int argc, char** argv) {
   }
   DeclareArt();
   const Texture* logo = Assets::Get().Find<Texture>("ui_logo");
-  if (!logo || !WritePng(*logo, argv[1])) {
-    std::fprintf(stderr, "%s: cannot write the icon to %s\n", argv[0], argv[1]);
+  std::string why = "there is no logo";
+  if (!logo || !WritePng(*logo, argv[1], why)) {
+    std::fprintf(stderr, "%s: cannot write the icon to %s: %s\n", argv[0], argv[1], why.c_str());
     return 1;
   }
   return 0;

@@ -9,7 +9,9 @@
 
 #include "app/Autopilot.h"
 #include "app/ConsolePath.h"
+#include "app/DataFolder.h"
 #include "app/Game.h"
+#include "app/QuitSignals.h"
 #include "app/ReplayBuild.h"
 #include "app/ReplayPlayer.h"
 #include "app/ReplayRecorder.h"
@@ -37,13 +39,6 @@
 #include "platform/Settings.h"
 
 namespace {
-
-std::string DefaultPrefsPath() {
-  char* dir = SDL_GetPrefPath("TiltHighway", "TiltHighway");
-  std::string path = dir ? std::string(dir) + "prefs.json" : "tilt-highway-prefs.json";
-  SDL_free(dir);
-  return path;
-}
 
 /// Loads the scene of --scene: a build index (the first scene when empty) or a name. An index too long for an
 /// int names no scene, so "4294967299" is an error rather than scene 3.
@@ -256,6 +251,7 @@ int RunReplay(const AppOptions& o) {
 }  // namespace
 
 int RunApp(const AppOptions& o) {
+  CatchQuitSignals();
   if (!o.replay.empty()) return RunReplay(o);
   Log::SetEcho(o.verbose);
   if (!o.assets.empty()) SetAssetDir(o.assets);
@@ -265,7 +261,7 @@ int RunApp(const AppOptions& o) {
     return 2;
   }
   RegisterAllTypes();
-  const std::string prefsPath = o.prefs.empty() ? DefaultPrefsPath() : o.prefs;
+  const std::string prefsPath = o.prefs.empty() ? GameDataFolder() + "prefs.json" : o.prefs;
   Prefs::Open(prefsPath);
   const SaveOnExit saveOnExit;  // declared before the engine, so it runs after the scene is gone
   // The local leaderboard lives beside the preference file unless a setting says otherwise.
@@ -309,7 +305,7 @@ int RunApp(const AppOptions& o) {
     return 2;
   }
   long frames = 0;
-  for (; (o.frames < 0 || frames < o.frames) && !engine.quitRequested; ++frames) {
+  for (; (o.frames < 0 || frames < o.frames) && !engine.quitRequested && !QuitSignalled(); ++frames) {
     if (!engine.backend().PollInput()) break;
     engine.Frame(engine.backend().FrameTime());
     if (frames == 0) LogFirstFrame();
@@ -319,9 +315,10 @@ int RunApp(const AppOptions& o) {
   audio::Mixer::LeaveOpenDeviceToExit();
   if (o.demoReport) PrintDemoReport(engine, autopilot, frames);
   if (o.reportObjects) std::printf("objects: end live %zu\n", Object::LiveCount());
-  if (!o.screenshot.empty() && !DevHooks::Get().screenshot(o.screenshot)) {
-    std::fprintf(stderr, "tilt-highway: cannot write %s\n", o.screenshot.c_str());
-    return 1;
-  }
+  if (!o.screenshot.empty())
+    if (const std::string why = DevHooks::Get().screenshot(o.screenshot); !why.empty()) {
+      std::fprintf(stderr, "tilt-highway: cannot write %s: %s\n", o.screenshot.c_str(), why.c_str());
+      return 1;
+    }
   return 0;
 }

@@ -410,7 +410,9 @@ struct Runner {
     return Status::Ok;
   }
   Status Screenshot(const Words& w) {
-    if (!DevHooks::Get().screenshot || !DevHooks::Get().screenshot(w[1].text)) return Error("cannot write " + w[1].text);
+    if (!DevHooks::Get().screenshot) return Error("cannot write " + w[1].text + ": no screen capture");
+    if (const std::string why = DevHooks::Get().screenshot(w[1].text); !why.empty())
+      return Error("cannot write " + w[1].text + ": " + why);
     return Status::Ok;
   }
   Status Help(const Words&);

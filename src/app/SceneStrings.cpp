@@ -1,8 +1,9 @@
 #include "app/SceneStrings.h"
 
-#include <fstream>
-#include <iterator>
 #include <nlohmann/json.hpp>
+
+#include "engine/SceneFile.h"
+#include "platform/SafeFile.h"
 
 namespace {
 
@@ -16,10 +17,9 @@ void Collect(const json& j, std::vector<std::string>& out) {
 
 void Read(const std::string& path, int depth, std::vector<std::string>& out) {
   if (depth > 8) return;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return;
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const json root = json::parse(text, nullptr, false);
+  const files::Text read = files::ReadBounded(path, kMaxSceneFileBytes);
+  if (read.status != files::Text::Ok) return;
+  const json root = json::parse(read.text, nullptr, false);
   if (root.is_discarded()) return;
   Collect(root, out);
   if (!root.is_object() || !root.contains("include") || !root["include"].is_array()) return;

@@ -2,6 +2,8 @@
 #include <charconv>
 #include <climits>
 #include <cstdio>
+#include <new>
+#include <system_error>
 #include <string>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -79,5 +81,15 @@ int main(int argc, char** argv) {
     std::printf("tilt-highway %s\n", TH_VERSION);
     return 0;
   }
-  return RunApp(o);
+  try {
+    return RunApp(o);
+  } catch (const std::bad_alloc&) {
+    // Most likely at the start, while the art and the first scene are made: said plainly, not as an abort.
+    std::fprintf(stderr, "tilt-highway: out of memory\n");
+    return 1;
+  } catch (const std::system_error& e) {
+    // A worker thread that cannot be started (no memory for its stack, a process limit reached).
+    std::fprintf(stderr, "tilt-highway: out of memory or threads: %s\n", e.what());
+    return 1;
+  }
 }

@@ -27,8 +27,8 @@ struct DevHooks {
   std::function<std::string()> runBreach;
   /// Writes every run from now on to this folder as it ends ("" stops it).
   std::function<void(const std::string& dir)> record;
-  /// Writes the last captured screen to a PNG file.
-  std::function<bool(const std::string& path)> screenshot;
+  /// Writes the last captured screen to a PNG file; returns why it could not, or "".
+  std::function<std::string(const std::string& path)> screenshot;
 
   static DevHooks& Get();
 };

@@ -1,11 +1,10 @@
 #include "engine/SceneFile.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "engine/AssetDir.h"
 #include "platform/Reflection.h"
+#include "platform/SafeFile.h"
 
 using json = nlohmann::json;
 
@@ -191,14 +190,12 @@ bool ParseInto(const std::string& path, SceneFile& file, std::string& error, int
     error = path + ":1: includes nest too deeply";
     return false;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ":1: cannot read the scene file";
+  const files::Text read = files::ReadBounded(path, kMaxSceneFileBytes);
+  if (read.status != files::Text::Ok) {
+    error = path + ":1: cannot read the scene file" + (read.why.empty() ? std::string() : ": it " + read.why);
     return false;
   }
-  std::stringstream ss;
-  ss << in.rdbuf();
-  const std::string text = ss.str();
+  const std::string& text = read.text;
   if (const size_t at = TooDeepAt(text, kMaxJsonNesting); at != std::string::npos) {
     error = path + ":" + std::to_string(LineAt(text, at)) + ": nested more than " + std::to_string(kMaxJsonNesting) +
             " levels deep";
@@ -277,8 +274,8 @@ int SceneList::IndexOf(const std::string& name) const {
 const SceneList& BuildSceneList() {
   static const SceneList list = [] {
     SceneList l;
-    std::ifstream in(AssetDir() + "/scenes/scenes.json");
-    const json j = json::parse(in, nullptr, false);
+    const files::Text read = files::ReadBounded(AssetDir() + "/scenes/scenes.json", kMaxSceneFileBytes);
+    const json j = json::parse(read.text, nullptr, false);
     if (j.is_array())
       for (const json& e : j)
         if (e.is_string()) {

@@ -23,6 +23,7 @@
 /// each moved by "step" from the one before. Included files (in the scene folder) add their prefabs and
 /// objects before the including file's own, so that parts of a scene can live in files of their own; a root
 /// object's "parent" attaches it under an object of another part (its position stays local to that parent).
+#include <cstddef>
 #include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
@@ -32,6 +33,9 @@
 #include "platform/Math.h"
 
 struct TypeInfo;
+
+/// A scene file is some kilobytes; this leaves room for far bigger ones and none for /dev/zero.
+inline constexpr size_t kMaxSceneFileBytes = 8u << 20;
 
 /// A component entry's fields as the file gives them. The JSON library stays inside the scene-file code: only
 /// the parser and the loader see the value, everything else copies it as a whole.

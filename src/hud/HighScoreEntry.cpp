@@ -54,8 +54,10 @@ void HighScoreEntry::Check(int score) {
   Log::Write("High score check: level " + std::to_string(level) + ", " + std::to_string(score));
   GameServices::LoadNamedScores(handle(), highscores::BoardOf(level), highscores::kRows,
                                 [this, score](const ScoreLoadResult& board) {
-                                  const bool makesIt = board.valid && (int(board.scores.size()) < highscores::kRows ||
-                                                                       score > board.scores.back().value);
+                                  // A board that cannot be read just now (another program holds the score
+                                  // file) cannot say no: the entry is taken and kept until it can be written.
+                                  const bool makesIt = !board.valid || int(board.scores.size()) < highscores::kRows ||
+                                                       score > board.scores.back().value;
                                   Log::Write(makesIt ? "High score: in the top ten" : "High score: not in the top ten");
                                   if (makesIt) Ask(score);
                                 });

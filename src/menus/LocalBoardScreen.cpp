@@ -29,9 +29,10 @@ std::string DateOf(int64_t seconds) {
   if (seconds <= 0) return "";
   const std::time_t t = std::time_t(seconds);
   std::tm local{};
-  if (!localtime_r(&t, &local)) return "";
+  // A date past the year 9999 comes from a damaged or planted file: shown as none rather than cut.
+  if (!localtime_r(&t, &local) || local.tm_year + 1900 > 9999) return "";
   char buf[16];
-  std::strftime(buf, sizeof buf, "%Y-%m-%d", &local);
+  if (std::strftime(buf, sizeof buf, "%Y-%m-%d", &local) == 0) return "";
   return buf;
 }
 }  // namespace

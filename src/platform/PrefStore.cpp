@@ -16,7 +16,9 @@ void PrefStore::Open(const std::string& path) {
   std::string ignored;
   lock.Acquire(paths.lock, 1.0, ignored);
   notes_.clear();
-  if (prefs::LoadBest(paths, declared_, values_, notes_).fromBackup) {
+  const prefs::Loaded loaded = prefs::LoadBest(paths, declared_, values_, notes_);
+  if (!loaded.blocked.empty()) writer_.Block(loaded.blocked);  // on screen from the first frame
+  if (loaded.fromBackup) {
     pending_.rewrite = true;  // the main file is made whole again from the backup
     soon_ = true;
   }
@@ -100,6 +102,7 @@ void PrefStore::HandOff() {
   if (!open_) pending_ = {};  // a store with no file lives in memory only
   if (pending_.empty()) return;
   pending_.declared = declared_;
+  pending_.known = values_;
   writer_.Submit(std::move(pending_));
   pending_ = {};
 }

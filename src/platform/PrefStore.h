@@ -14,7 +14,9 @@
 class PrefStore {
 public:
   struct Timing {
-    double coalesceSeconds = 1.0;  ///< shortest time between two hand-overs in steady play
+    /// Shortest time between two hand-overs in steady play: a key that changes all the time (the tilt's
+    /// "Movement Count") costs a phone a few writes a minute, not one a second.
+    double coalesceSeconds = 10.0;
     double retrySeconds = 3.0;     ///< a failed save is tried again after this long
   };
   PrefStore() : PrefStore(Timing{}) {}

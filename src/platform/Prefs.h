@@ -1,7 +1,7 @@
 #pragma once
 /// The preference store: string keys, each holding an integer or a string, kept across scenes and launches.
 /// Saving happens in the background (see PrefStore.h): the engine hands what changed to the writer at the
-/// end of a frame, about once a second at most, at once when a save is asked for soon, and exit waits for
+/// end of a frame, about once every ten seconds at most, at once when a save is asked for soon, and exit waits for
 /// the last save; writing the value a key already holds is no change. A damaged file never stops the game:
 /// the backup is tried, a bad key is left out alone, and damaged copies are kept aside.
 #include <string>

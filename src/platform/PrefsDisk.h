@@ -1,7 +1,6 @@
 #pragma once
-/// The preference store's file operations: reading only regular files, writing atomically through an
-/// exclusive temporary file, keeping damaged copies aside under numbered names, and the lock that lets two
-/// running copies of the game share one store.
+/// The preference store's files: where they are, and the lock that lets two running copies of the game share
+/// one store (reading, writing and setting aside go through SafeFile.h).
 #include <string>
 
 namespace prefs {
@@ -11,23 +10,9 @@ namespace prefs {
 struct Paths {
   std::string shown;  ///< the path as given, for messages
   std::string main, backup, lock;
+  bool linked = false;  ///< `shown` is a link: `main` is a file the player pointed it at
   static Paths For(const std::string& path);
 };
-
-struct FileText {
-  enum Status { Ok, Missing, Refused } status = Missing;
-  std::string text;  ///< Ok: the contents (at most one byte past the size limit)
-  std::string why;   ///< Refused: not a regular file, or cannot be read, and why
-};
-/// Reads a store file without blocking on a FIFO or device and without reading past the size limit.
-FileText ReadFile(const std::string& path);
-
-/// Renames `path` to the first free `path.damaged.N`; returns the new name, or empty with `why` set.
-std::string SetAside(const std::string& path, std::string& why);
-
-/// Writes `text` to `path` so that a crash at any moment leaves the old or the new file whole. Returns why
-/// it could not, or an empty string. A `path` that is there but not a regular file is left alone.
-std::string WriteAtomically(const std::string& path, const std::string& text);
 
 /// An exclusive lock on a lock file, held for the life of the object.
 class FileLock {

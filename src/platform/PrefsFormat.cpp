@@ -111,6 +111,8 @@ std::string Parse(std::string_view text, const KeyTypes& declared, Values& out, 
   return "";
 }
 
+bool LooksLikeOurs(std::string_view text) { return text.find(kFormat) != std::string_view::npos; }
+
 bool IsUtf8(std::string_view s) {
   char32_t cp;
   for (size_t i = 0, n; i < s.size(); i += n)

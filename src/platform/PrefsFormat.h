@@ -32,6 +32,9 @@ std::string Serialize(const Values& values);
 /// wrong type, of no type the store holds or out of range is left out and described in `dropped`.
 std::string Parse(std::string_view text, const KeyTypes& declared, Values& out, std::vector<std::string>& dropped);
 
+/// Whether `text` claims to be a preference file (a damaged one still carries its format's name).
+bool LooksLikeOurs(std::string_view text);
+
 bool IsUtf8(std::string_view s);
 /// `s` with every byte that is not part of a UTF-8 sequence replaced by U+FFFD.
 std::string ToUtf8(std::string_view s);

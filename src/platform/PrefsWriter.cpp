@@ -1,5 +1,7 @@
 #include "platform/PrefsWriter.h"
 
+#include "platform/SafeFile.h"
+
 namespace prefs {
 
 void ChangeSet::Absorb(ChangeSet&& newer) {
@@ -11,6 +13,7 @@ void ChangeSet::Absorb(ChangeSet&& newer) {
   }
   rewrite |= newer.rewrite;
   for (auto& [key, change] : newer.changes) changes.insert_or_assign(key, std::move(change));
+  known = std::move(newer.known);
   declared = std::move(newer.declared);
 }
 
@@ -18,27 +21,37 @@ Loaded LoadBest(const Paths& paths, const KeyTypes& declared, Values& out, std::
   Loaded result;
   for (const std::string* path : {&paths.main, &paths.backup}) {
     const bool isMain = path == &paths.main;
-    FileText file = ReadFile(*path);
-    if (file.status == FileText::Missing) continue;
-    if (file.status == FileText::Refused) {
+    const std::string what = isMain ? "the preference file" : "the preference backup";
+    files::Text file = files::ReadBounded(*path, kMaxFileBytes);
+    if (file.status == files::Text::Missing) continue;
+    if (file.status == files::Text::Refused) {
       // Not ours to replace: a FIFO, a device, a folder, or a file this user may not read.
       notes.push_back("Preference file " + *path + " " + file.why + "; left as it is");
-      if (isMain) result.blocked = "the preference file " + file.why;
+      if (result.blocked.empty()) result.blocked = what + " " + file.why;
       continue;
     }
     Values values;
     std::vector<std::string> dropped;
-    const std::string why = Parse(file.text, declared, values, dropped);
+    const std::string why = file.status == files::Text::TooLarge ? "larger than " + std::to_string(kMaxFileBytes) + " bytes"
+                                                                 : Parse(file.text, declared, values, dropped);
     if (why.empty()) {
       for (const std::string& d : dropped) notes.push_back("Preference file " + *path + ": " + d + "; that key is left out");
       out = std::move(values);
       result.fromBackup = !isMain;
+      result.found = true;
       return result;
     }
+    // A store the player linked elsewhere is set aside only when the file there is one of ours.
+    if (isMain && paths.linked && !LooksLikeOurs(file.text)) {
+      notes.push_back("Preference file " + paths.shown + " links to " + *path + ", which is not a preference file; left as it is");
+      if (result.blocked.empty()) result.blocked = what + " links to a file that is not the game's";
+      continue;
+    }
     std::string error;
-    const std::string aside = SetAside(*path, error);
+    const std::string aside = files::SetAside(*path, error);
     notes.push_back("Preference file " + *path + " is damaged (" + why + "); " +
-                    (aside.empty() ? "could not move it aside: " + error : "moved aside to " + aside));
+                    (aside.empty() ? "could not move it aside: " + error + "; left as it is" : "moved aside to " + aside));
+    if (aside.empty() && result.blocked.empty()) result.blocked = "the damaged " + what.substr(4) + " cannot be set aside: " + error;
   }
   return result;
 }
@@ -63,6 +76,13 @@ void Writer::Submit(ChangeSet&& changes) {
   ++submitted_;
   if (!thread_.joinable()) thread_ = std::thread([this] { Run(); });
   wake_.notify_one();
+}
+
+void Writer::Block(std::string cause) {
+  std::lock_guard lk(m_);
+  notes_.push_back("Preference file " + paths_.shown + " could not be written: " + cause);
+  problem_ = std::move(cause);
+  news_ = true;
 }
 
 void Writer::RetryNow() {
@@ -133,14 +153,23 @@ void Writer::Run() {
 }
 
 std::string Writer::Save(const Paths& paths, const ChangeSet& job, std::vector<std::string>& notes) {
-  FileLock lock;
   std::string why;
+  // A folder removed while the game runs (a cleaner, a sync tool) is made again.
+  const size_t slash = paths.main.find_last_of('/');
+  const std::string folder = slash == std::string::npos || slash == 0 ? std::string() : paths.main.substr(0, slash);
+  bool made = false;
+  if (!files::MakeFolders(folder, made, why)) return why;
+  if (made) notes.push_back("Preference folder " + folder + " was gone; made it again");
+  FileLock lock;
   if (!lock.Acquire(paths.lock, 2.0, why)) return why;
-  // What another copy saved since stays; only the keys this copy changed are laid over it.
+  // What another copy saved since stays; only the keys this copy changed are laid over it. With no file to
+  // lay them over (deleted, or damaged and set aside) every key this copy holds is written, or the rest of
+  // the progress it holds would be lost.
   Values disk;
   if (!job.clearAll) {
     const Loaded loaded = LoadBest(paths, job.declared, disk, notes);
     if (!loaded.blocked.empty()) return loaded.blocked;
+    if (!loaded.found) disk = job.known;
   }
   for (const auto& [key, change] : job.changes) {
     if (change) disk.insert_or_assign(key, *change);
@@ -148,8 +177,8 @@ std::string Writer::Save(const Paths& paths, const ChangeSet& job, std::vector<s
   }
   const std::string text = Serialize(disk);
   if (text.size() > kMaxFileBytes) return "the saved data is larger than the store allows";
-  if (std::string e = WriteAtomically(paths.main, text); !e.empty()) return e;
-  return WriteAtomically(paths.backup, text);
+  if (std::string e = files::WriteAtomically(paths.main, text, files::Sync::Durable); !e.empty()) return e;
+  return files::WriteAtomically(paths.backup, text, files::Sync::Durable);
 }
 
 void Writer::Finished(std::string cause, ChangeSet&& job) {

@@ -23,6 +23,7 @@ struct ChangeSet {
   bool clearAll = false;  ///< every key goes before `changes` apply (the store was cleared)
   bool rewrite = false;   ///< write even with no change (the main file is restored from the backup)
   std::map<std::string, std::optional<Value>, std::less<>> changes;  ///< a value set, or nullopt: deleted
+  Values known;  ///< every key this copy holds, written whole when there is no file to lay the changes over
   KeyTypes declared;
 
   bool empty() const { return !clearAll && !rewrite && changes.empty(); }
@@ -31,11 +32,13 @@ struct ChangeSet {
 };
 
 struct Loaded {
-  std::string blocked;      ///< the main file is there but cannot be taken (refused): why; never written over
+  std::string blocked;      ///< a file there cannot be taken nor set aside: why; it is never written over
   bool fromBackup = false;  ///< the values came from the backup copy
+  bool found = false;       ///< the values came from a file (false: neither copy is there and whole)
 };
-/// Reads the store: the main file, else the backup. A damaged copy is renamed aside; a refused one is left
-/// where it is. What happened is added to `notes` as log lines.
+/// Reads the store: the main file, else the backup. A damaged copy of ours is renamed aside; one that is
+/// refused (no regular file), reached through a link and not ours, or that cannot be set aside is left where
+/// it is and blocks saving. What happened is added to `notes` as log lines.
 Loaded LoadBest(const Paths& paths, const KeyTypes& declared, Values& out, std::vector<std::string>& notes);
 
 class Writer {
@@ -49,6 +52,8 @@ public:
   void Reset(const Paths& paths);
   /// Queues a save (does not wait); it joins one that is queued and not yet begun.
   void Submit(ChangeSet&& changes);
+  /// Saves cannot go ahead for `cause` (found when the store was read); the next save that works clears it.
+  void Block(std::string cause);
   /// A failed save is tried again at once rather than at its retry time.
   void RetryNow();
   /// Returns once every save submitted so far has been tried.

@@ -1,12 +1,15 @@
 #include "platform/Settings.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "platform/SafeFile.h"
+
 namespace {
+/// The settings file is a kilobyte; a bound keeps /dev/zero or a runaway file from filling the memory.
+constexpr size_t kMaxSettingsBytes = 1u << 20;
+
 std::map<std::string, std::string, std::less<>>& Table() {
   static std::map<std::string, std::string, std::less<>> t;
   return t;
@@ -36,12 +39,12 @@ const std::map<std::string, std::string, std::less<>>& All() { return Table(); }
 bool Known(std::string_view key) { return Table().find(key) != Table().end(); }
 
 bool LoadFile(const std::string& path, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = path + ":1: cannot read the settings file";
+  const files::Text read = files::ReadBounded(path, kMaxSettingsBytes);
+  if (read.status != files::Text::Ok) {
+    error = path + ":1: cannot read the settings file" + (read.why.empty() ? std::string() : ": it " + read.why);
     return false;
   }
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const std::string& text = read.text;
   nlohmann::json j;
   try {
     j = nlohmann::json::parse(text);

@@ -97,6 +97,25 @@ expect @BoardName9:Text.text == "10. Best 0"
 SCN
 run "$dir/full.scn"
 
+# A date of a damaged or planted row far in the future is shown as none, never as garbage.
+python3 - "$db" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.execute("INSERT INTO scores(leaderboard, user_id, user_name, value, reported_at) VALUES(?,?,?,?,?)",
+           ("local.level2", "entry:future", "Future", 50, 40000000000000000))
+db.commit()
+PY
+cat >"$dir/future.scn" <<'SCN'
+load 1
+click LeaderboardButton
+click BoardNextButton
+frames 3
+expect @BoardLevel:Text.text == "Level 2"
+expect @BoardName0:Text.text == "1. Future"
+expect @BoardDate0:Text.text == ""
+SCN
+run "$dir/future.scn"
+
 # Names: at most 16 whole characters, the same typed, remembered and listed, from whatever source; a long
 # one keeps to its column, clear of the score.
 rm -f "$db"

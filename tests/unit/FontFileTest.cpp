@@ -1,7 +1,9 @@
 // Font files come from outside the game: damaged ones never crash it and fall back to the built-in face, and
 // the faces that load keep the metrics the game's layouts were made with.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -80,6 +82,26 @@ TEST(FontFile, DamagedFilesLoadOrFallBackToTheBuiltInFaceWithALogLine) {
     }
     EXPECT_GE(fellBack, 7) << "every cut file falls back";
   }
+}
+
+// What is not a font file at all (a FIFO, a device, a folder) is refused at once, never waited on or read.
+TEST(FontFile, AFifoOrADeviceFallsBackAtOnce) {
+  const fs::path fifo = fs::path(::testing::TempDir()) / "th-fonts-fifo.ttf";
+  fs::remove(fifo);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  for (const std::string& path : {fifo.string(), std::string("/dev/zero"), std::string("/dev")}) {
+    SCOPED_TRACE(path);
+    Log::TakeNew();
+    const auto start = std::chrono::steady_clock::now();
+    const std::unique_ptr<Font> f = Font::LoadOrBuiltIn(path, "Planted", false);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    ASSERT_NE(f, nullptr);
+    EXPECT_TRUE(f->builtIn());
+    const std::vector<std::string> log = Log::TakeNew();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("(the file is not a regular file)"), std::string::npos) << log[0];
+  }
+  fs::remove(fifo);
 }
 
 // FreeType reads the faces with the metrics of the rasteriser before it: a laid-out screen does not move.

@@ -256,15 +256,17 @@ TEST_F(GameServicesTest, ADamagedScoreFileIsSetAsideAndANewOneStarted) {
     engine.reset();
     Restart();
   }
-  // Both damaged copies are kept, the first under its own name.
-  EXPECT_EQ(std::filesystem::file_size(dir / "scores.db.damaged"), garbage.size());
-  EXPECT_TRUE(std::filesystem::exists(dir / "scores.db.damaged-2"));
+  // Both damaged copies are kept, numbered in turn.
+  EXPECT_EQ(std::filesystem::file_size(dir / "scores.db.damaged.1"), garbage.size());
+  EXPECT_TRUE(std::filesystem::exists(dir / "scores.db.damaged.2"));
 }
 
 // Another copy of the game holding the score file: the frame does not wait, the score waits and lands.
 TEST_F(GameServicesTest, ALockedScoreFileKeepsTheScoreAndWritesItOffTheMainThread) {
   SignInAs("Asha");
   ASSERT_TRUE(Report(100, kBoard));
+  Frames(1);
+  const size_t plain = DrawList::Get().size();
   sqlite3* other = nullptr;
   ASSERT_EQ(sqlite3_open((dir / "scores.db").c_str(), &other), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -277,6 +279,7 @@ TEST_F(GameServicesTest, ALockedScoreFileKeepsTheScoreAndWritesItOffTheMainThrea
   const auto waited = std::chrono::steady_clock::now() - start;
   EXPECT_LT(waited, std::chrono::milliseconds(150)) << "a frame waited on the lock";
   EXPECT_EQ(answer, -1) << "answered before the score was written";
+  EXPECT_GT(DrawList::Get().size(), plain + 10) << "the player is not told that the score waits";
 
   std::this_thread::sleep_for(std::chrono::milliseconds(400));  // held across several tries of the writer
   ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
@@ -290,6 +293,8 @@ TEST_F(GameServicesTest, ALockedScoreFileKeepsTheScoreAndWritesItOffTheMainThrea
   ASSERT_TRUE(r.valid);
   ASSERT_EQ(r.scores.size(), 1u);
   EXPECT_EQ(r.scores[0].value, 900);
+  Frames(1);
+  EXPECT_EQ(DrawList::Get().size(), plain) << "the notice stayed after the score was written";
 }
 
 // A game that closes while the file is still locked gives the waiting score a last try.

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <thread>
@@ -202,6 +203,57 @@ TEST(PrefStoreTest, DamagedCopiesAreNumberedAndNeverOverwritten) {
   EXPECT_EQ(ReadAll(path + ".damaged.1"), "first damage");
   EXPECT_EQ(ReadAll(path + ".damaged.2"), "second damage");
   EXPECT_EQ(ReadAll(path + ".damaged.3"), "third damage");
+  // Damaged start after damaged start keeps only the newest few copies.
+  for (const char* text : {"fourth damage", "fifth damage"}) {
+    std::ofstream(path) << text;
+    PrefStore store;
+    store.Open(path);
+  }
+  EXPECT_FALSE(fs::exists(path + ".damaged.1"));
+  EXPECT_FALSE(fs::exists(path + ".damaged.2"));
+  EXPECT_EQ(ReadAll(path + ".damaged.3"), "third damage");
+  EXPECT_EQ(ReadAll(path + ".damaged.5"), "fifth damage");
+}
+
+TEST(PrefStoreTest, AStoreDeletedWhileTheGameRunsGetsBackEveryKeyThisCopyHolds) {
+  const std::string dir = testing::TempDir() + "/store_deleted_dir";
+  const std::string path = dir + "/prefs.json";
+  struct Case {
+    const char* what;
+    std::function<void()> remove;
+    bool folderMade;
+  };
+  const Case cases[] = {
+      {"the file and its backup deleted", [&] { fs::remove(path), fs::remove(path + ".bak"); }, false},
+      {"both damaged", [&] { std::ofstream(path) << "{", std::ofstream(path + ".bak") << "{"; }, false},
+      {"the folder removed", [&] { fs::remove_all(dir); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(dir);
+    fs::create_directory(dir);
+    {
+      PrefStore earlier;
+      earlier.Open(path);
+      earlier.Set("CurrentGameLevel", 7);
+      earlier.Set("GameOverBy", std::string("LevelUp"));
+      earlier.Close();
+    }
+    PrefStore store(kSteady);
+    store.Open(path);
+    c.remove();
+    Log::TakeNew();
+    store.Set("Movement Count", 12);  // the only key this copy changed
+    store.Flush();
+    EXPECT_TRUE(store.saveProblem().empty()) << store.saveProblem();
+    const prefs::Values disk = OnDisk(path);
+    ASSERT_NE(IntOf(disk, "CurrentGameLevel"), nullptr) << "the progress held in memory was dropped";
+    EXPECT_EQ(*IntOf(disk, "CurrentGameLevel"), 7);
+    EXPECT_EQ(std::get<std::string>(disk.at("GameOverBy")), "LevelUp");
+    EXPECT_EQ(*IntOf(disk, "Movement Count"), 12);
+    EXPECT_EQ(LogHas(Log::TakeNew(), "was gone; made it again"), c.folderMade);
+  }
+  fs::remove_all(dir);
 }
 
 TEST(PrefStoreTest, WhatIsNotARegularFileIsNeverRenamedNorReplaced) {
@@ -223,6 +275,48 @@ TEST(PrefStoreTest, WhatIsNotARegularFileIsNeverRenamedNorReplaced) {
     EXPECT_FALSE(fs::exists(path + ".damaged.1"));
   }
   fs::remove_all(path);
+}
+
+// Files the store cannot take as its own are left exactly as they are, and the red strip says why.
+TEST(PrefStoreTest, WhatCannotBeSetAsideNorLockedIsLeftAloneAndTheSaveRefused) {
+  const std::string notes = Fresh("store_alone_notes.txt");
+  struct Case {
+    const char* what;
+    std::string path;
+    std::function<void(const std::string&)> plant;
+    std::string untouched;  // the file that must keep its bytes
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"a damaged store whose name leaves no room for a numbered copy",
+       Fresh((std::string(245, 'n') + ".json").c_str()), [](const std::string& p) { std::ofstream(p) << "damaged"; }, "",
+       "cannot be set aside: File name too long"},
+      {"a store linked to the player's own file", Fresh("store_alone_link.json"),
+       [&](const std::string& p) {
+         std::ofstream(notes) << "my notes";
+         fs::create_symlink(notes, p);
+       },
+       notes, "links to a file that is not the game's"},
+      {"a FIFO as the lock file", Fresh("store_alone_fifo.json"),
+       [](const std::string& p) { ASSERT_EQ(::mkfifo((p + ".lock").c_str(), 0644), 0); }, "",
+       "the lock file is not a regular file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.plant(c.path);
+    const std::string kept = c.untouched.empty() ? c.path : c.untouched;
+    const std::string before = fs::is_regular_file(kept) ? ReadAll(kept) : "";
+    PrefStore store;
+    const auto start = std::chrono::steady_clock::now();
+    store.Open(c.path);
+    store.Set("Score", 3);
+    store.Flush();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << "the start hung";
+    EXPECT_NE(store.saveProblem().find(c.problem), std::string::npos) << store.saveProblem();
+    if (fs::is_regular_file(kept)) EXPECT_EQ(ReadAll(kept), before) << "overwritten or moved";
+    RemoveStoreFiles(c.path);
+  }
+  RemoveStoreFiles(notes);
 }
 
 TEST(PrefStoreTest, TheWriterFollowsNoPlantedLinkButWritesThroughALinkedStore) {
@@ -269,7 +363,8 @@ TEST(PrefStoreTest, AFailedSaveIsShownOnceAndRetriedUntilItWorks) {
   const std::string path = dir + "/prefs.json";
   PrefStore store({0.0, 0.05});
   store.Open(path);
-  fs::remove_all(dir);  // the folder goes (an unplugged drive, a cleaned cache)
+  fs::remove_all(dir);
+  std::ofstream(dir) << "a file where the folder was";  // a sync tool's conflict copy, say
   Log::TakeNew();
   for (int i = 0; i < 40; ++i) {
     store.Set("Score", i);
@@ -277,11 +372,12 @@ TEST(PrefStoreTest, AFailedSaveIsShownOnceAndRetriedUntilItWorks) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   store.Flush();
-  EXPECT_EQ(store.saveProblem(), "No such file or directory");
+  EXPECT_EQ(store.saveProblem(), dir + " is not a folder");
   int lines = 0;
   for (const std::string& l : Log::TakeNew()) lines += l.find("could not be written") != std::string::npos;
   EXPECT_EQ(lines, 1) << "the log repeats the same cause";
 
+  fs::remove(dir);
   fs::create_directory(dir);  // the cause has gone: a retry saves what was kept
   for (int i = 0; i < 200 && !store.saveProblem().empty(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
@@ -326,11 +422,13 @@ TEST_F(PrefsInPlayTest, AFailingSaveShowsItsReasonOnScreen) {
   Frames(1);
   const size_t plain = DrawList::Get().size();
   fs::remove_all(dir);
+  std::ofstream(dir) << "a file where the folder was";
   Prefs::SetInt("Score", 1);
   Prefs::Flush();
   ASSERT_FALSE(Prefs::SaveProblem().empty());
   Frames(1);
   EXPECT_GT(DrawList::Get().size(), plain + 10) << "no notice drawn";
+  fs::remove(dir);
   fs::create_directory(dir);
   Prefs::SaveSoon();  // a scene change or a pause tries again
   Frames(1);

@@ -7,16 +7,18 @@
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
-#include <filesystem>
+#include <cstdio>
 #include <limits>
 #include <random>
 
 #include "engine/overlay/OverlayDraw.h"
+#include "engine/services/SaveNotice.h"
 #include "platform/Font.h"
 #include "platform/Input.h"
 #include "platform/Log.h"
 #include "platform/MainThread.h"
 #include "platform/PlayerNames.h"
+#include "platform/SafeFile.h"
 #include "platform/Screen.h"
 #include "platform/Settings.h"
 #include "platform/Time.h"
@@ -87,6 +89,7 @@ LocalGameServices::LocalGameServices() {
 LocalGameServices::~LocalGameServices() {
   StopWriter();
   CloseDb();
+  ShowScoreProblem("", "");  // the next engine's score file has yet to show its own
 }
 
 std::string LocalGameServices::FormatScore(int64_t value) {
@@ -178,6 +181,10 @@ void LocalGameServices::Post(const Request& r, std::function<void()> work) {
 }
 
 void LocalGameServices::BeginFrame() {
+  if (scoresWaitShown_ && writer_ && writer_->waiting() == 0) {
+    scoresWaitShown_ = false;
+    ShowScoreProblem("", "");
+  }
   if (requests_.empty()) return;
   const long now = Time::frameCount();
   // Only requests of earlier frames; those made during this frame's start step wait for the next one.
@@ -234,8 +241,10 @@ void LocalGameServices::Carry(Request& r) {
 }
 
 void LocalGameServices::Fail(const std::string& what) {
-  Log::Write("Game services: " + what + (db_ ? std::string(": ") + sqlite3_errmsg(db_) : std::string()) +
-             "; scores will not be kept");
+  const std::string why = what + (db_ ? std::string(": ") + sqlite3_errmsg(db_) : std::string());
+  Log::Write("Game services: " + why + "; scores will not be kept");
+  ShowScoreProblem("Scores cannot be saved", why);
+  scoresWaitShown_ = false;
   CloseDb();
 }
 
@@ -245,6 +254,11 @@ bool LocalGameServices::Open() {
   if (db_) return true;
   if (openTried_) return false;
   const std::string path = DbPath();
+  if (const std::string why = Unusable(path); !why.empty()) {
+    openTried_ = true;
+    Fail("the score file " + path + " " + why);
+    return false;
+  }
   for (bool setAside = false;;) {
     const int rc = OpenFile(path);
     if (rc == SQLITE_OK) return true;
@@ -262,6 +276,16 @@ bool LocalGameServices::Open() {
     Fail("cannot use the score file " + path);
     return false;
   }
+}
+
+std::string LocalGameServices::Unusable(const std::string& path) {
+  // SQLite would block on a FIFO or read a device; and a link the player made to some other file must not
+  // be renamed nor turned into a score file.
+  if (std::string why = files::NotRegular(path); !why.empty()) return why;
+  static constexpr char kHeader[] = "SQLite format 3";  // with its closing zero: the file's first 16 bytes
+  const std::string head = files::IsLink(path) ? files::Head(path, sizeof kHeader) : std::string();
+  if (!head.empty() && head != std::string(kHeader, sizeof kHeader)) return "links to a file that is not a score file";
+  return "";
 }
 
 std::string LocalGameServices::DbPath() {
@@ -303,16 +327,16 @@ int LocalGameServices::OpenFile(const std::string& path) {
 }
 
 bool LocalGameServices::SetAside(const std::string& path) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  std::string kept = path + ".damaged";
-  for (int n = 2; fs::exists(kept, ec) || ec; ++n) kept = path + ".damaged-" + std::to_string(n);
-  fs::rename(path, kept, ec);
-  if (ec) return false;
+  std::string why;
+  const std::string kept = files::SetAside(path, why);
+  if (kept.empty()) {
+    Log::Write("Game services: the score file " + path + " is damaged and cannot be set aside (" + why +
+               "); it is left as it is");
+    return false;
+  }
   // Its journal belongs to it: left in place, it would be played back into the new file.
-  for (const char* part : {"-journal", "-wal"})
-    if (fs::exists(path + part)) fs::rename(path + part, kept + part, ec);
-  fs::remove(path + "-shm", ec);
+  for (const char* part : {"-journal", "-wal"}) std::rename((path + part).c_str(), (kept + part).c_str());
+  std::remove((path + "-shm").c_str());
   Log::Write("Game services: the score file " + path + " is damaged; it is kept as " + kept +
              " and a new one is started");
   return true;
@@ -329,7 +353,9 @@ void LocalGameServices::CloseDb() {
 
 LocalGameServices::Stored LocalGameServices::Store(Request& r) {
   if (r.userId.empty() || r.leaderboardId.empty()) return Stored::Never;
+  static constexpr const char* kLocked = "another program holds the score file";
   const int64_t now = int64_t(std::time(nullptr));
+  std::string why = kLocked;
   if (Open()) {
     Reset reset{insert_};
     BindText(insert_, 1, r.leaderboardId);
@@ -338,14 +364,17 @@ LocalGameServices::Stored LocalGameServices::Store(Request& r) {
     sqlite3_bind_int64(insert_, 4, r.score);
     sqlite3_bind_int64(insert_, 5, now);
     if (sqlite3_step(insert_) == SQLITE_DONE) return Stored::Now;
-    if (!scoredb::Busy(sqlite3_extended_errcode(db_))) {
+    const int rc = sqlite3_extended_errcode(db_);
+    if (!scoredb::WorthRetrying(rc)) {
       Log::Write(std::string("Game services: score not stored: ") + sqlite3_errmsg(db_));
       return Stored::Never;
     }
+    why = scoredb::Busy(rc) ? kLocked : sqlite3_errstr(rc);
   } else if (openTried_) {
     return Stored::Never;
   }
-  // The file is locked by another copy of the game: the score waits for it off the main thread.
+  // The file is locked by another program, or the disk is full: the score waits off the main thread, and the
+  // player sees that it does.
   if (!writer_) writer_ = std::make_unique<ScoreWriter>(DbPath());
   ScoreWriter::Row row{r.leaderboardId, r.userId, r.userName, r.score, now, nullptr};
   if (r.done)
@@ -356,8 +385,9 @@ LocalGameServices::Stored LocalGameServices::Store(Request& r) {
       Post(to, [done, ok] { done(ok); });
     };
   writer_->Add(std::move(row));
-  Log::Write("Game services: the score file is locked; the score " + std::to_string(r.score) +
-             " is written when it is free");
+  Log::Write("Game services: the score " + std::to_string(r.score) + " is written later: " + why);
+  ShowScoreProblem("Your score is kept and saved later", why);
+  scoresWaitShown_ = true;
   return Stored::Later;
 }
 

@@ -10,8 +10,9 @@
 /// Requests are carried out at the start of the frame after the call, and their callbacks run then, through
 /// the main-thread queue. The score file is opened on first use; a damaged one is kept under a numbered name
 /// and a new one started; if it cannot be opened or read, a log line says so and reports fail from then on
-/// (loads come back invalid); nothing else changes. While another copy of the game holds the file locked,
-/// reports wait in a writer thread (their answers come once written) and loads come back invalid at once.
+/// (loads come back invalid), and the strip over the screen says so; nothing else changes. While another
+/// program holds the file locked or the disk is full, reports wait in a writer thread (their answers come once
+/// written, and the strip says a score waits) and loads come back invalid at once.
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,6 +102,8 @@ private:
   int OpenFile(const std::string& path);
   /// Moves a damaged score file (and its journal) aside under a numbered name; false if it cannot.
   static bool SetAside(const std::string& path);
+  /// Why the file at `path` must not be opened as the score file, or empty.
+  static std::string Unusable(const std::string& path);
   static std::string DbPath();
   void CloseDb();
   Stored Store(Request& r);
@@ -116,6 +119,7 @@ private:
   sqlite3* db_ = nullptr;
   std::unique_ptr<ScoreWriter> writer_;
   bool openTried_ = false;
+  bool scoresWaitShown_ = false;  // the strip says a score waits for the writer
   sqlite3_stmt* insert_ = nullptr;
   sqlite3_stmt* top_ = nullptr;
   sqlite3_stmt* own_ = nullptr;

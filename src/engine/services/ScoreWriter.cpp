@@ -21,6 +21,11 @@ bool scoredb::Busy(int resultCode) {
   return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
+bool scoredb::WorthRetrying(int resultCode) {
+  const int primary = resultCode & 0xff;
+  return Busy(resultCode) || primary == SQLITE_FULL || primary == SQLITE_IOERR;
+}
+
 ScoreWriter::ScoreWriter(std::string path) : path_(std::move(path)), thread_([this] { Run(); }) {}
 
 ScoreWriter::~ScoreWriter() {
@@ -32,7 +37,7 @@ ScoreWriter::~ScoreWriter() {
   thread_.join();
   for (const Row& r : rows_)
     if (Insert(r, kLastTryWaitMs) != Result::Stored)
-      Log::Write("Game services: score lost, the score file stayed locked: " + std::to_string(r.value));
+      Log::Write("Game services: score lost, the score file could not be written: " + std::to_string(r.value));
   Close();
 }
 
@@ -63,7 +68,7 @@ void ScoreWriter::Run() {
     lock.unlock();
     const Result result = Insert(row, kTryWaitMs);
     lock.lock();
-    if (result == Result::Busy) {
+    if (result == Result::Later) {
       wake_.wait_for(lock, std::chrono::milliseconds(pauseMs), [this] { return stop_; });
       pauseMs = std::min(pauseMs * 2, kLongestPauseMs);
       continue;
@@ -71,7 +76,7 @@ void ScoreWriter::Run() {
     pauseMs = kFirstPauseMs;
     rows_.pop_front();
     lock.unlock();
-    Report(std::string(result == Result::Stored ? "Game services: score stored once the score file was free: "
+    Report(std::string(result == Result::Stored ? "Game services: score stored once the score file could be written: "
                                                 : "Game services: score not stored: ") +
            std::to_string(row.value));
     if (row.answer) row.answer(result == Result::Stored);
@@ -100,9 +105,9 @@ ScoreWriter::Result ScoreWriter::Insert(const Row& row, int waitMs) {
   }
   sqlite3_finalize(s);
   if (rc == SQLITE_DONE) return Result::Stored;
-  const bool busy = scoredb::Busy(sqlite3_extended_errcode(db_));
+  const bool later = scoredb::WorthRetrying(sqlite3_extended_errcode(db_));
   Close();  // a fresh connection next time, so that no lock or state of a failed try is kept
-  return busy ? Result::Busy : Result::Failed;
+  return later ? Result::Later : Result::Failed;
 }
 
 void ScoreWriter::Close() {

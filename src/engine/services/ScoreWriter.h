@@ -1,7 +1,8 @@
 #pragma once
 /// Scores the score file would not take at once, because another copy of the game (or a backup tool) holds
-/// its lock, wait here and are written from a thread of their own: the game never waits on the file and never
-/// loses a score to a lock. Each score's answer comes once it is written (or fails for another reason).
+/// its lock or the disk is full, wait here and are written from a thread of their own: the game never waits
+/// on the file and never loses a score to a lock or a full disk. Each score's answer comes once it is
+/// written (or fails for another reason).
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -22,8 +23,11 @@ inline constexpr const char* kSchema[] = {
 };
 inline constexpr const char* kInsert =
     "INSERT INTO scores(leaderboard, user_id, user_name, value, reported_at) VALUES(?1, ?2, ?3, ?4, ?5)";
-/// True for the result codes of a file another connection holds locked: worth trying again later.
+/// True for the result codes of a file another connection holds locked.
 bool Busy(int resultCode);
+/// True for the failures that may pass (a lock, a full disk, a failing write): the score waits and is written
+/// later rather than lost.
+bool WorthRetrying(int resultCode);
 }  // namespace scoredb
 
 class ScoreWriter {
@@ -45,7 +49,7 @@ public:
   size_t waiting() const;
 
 private:
-  enum class Result { Stored, Busy, Failed };
+  enum class Result { Stored, Later, Failed };
   void Run();
   Result Insert(const Row& row, int waitMs);
   void Close();

@@ -4,9 +4,9 @@
 #include FT_FREETYPE_H
 
 #include <cmath>
-#include <cstdio>
 
 #include "engine/text/FreeTypeFace.h"
+#include "platform/SafeFile.h"
 
 namespace {
 
@@ -84,23 +84,14 @@ private:
 }  // namespace
 
 std::unique_ptr<FontFace> OpenFreeTypeFace(const std::string& path, std::string& why) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) {
-    why = "cannot open the file";
-    return nullptr;
-  }
-  std::vector<uint8_t> bytes;
-  uint8_t buffer[1 << 15];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0 && bytes.size() < kMaxFileBytes)
-    bytes.insert(bytes.end(), buffer, buffer + n);
-  const bool readError = std::ferror(file) != 0;
-  std::fclose(file);
-  if (readError || bytes.size() >= kMaxFileBytes) {
-    why = readError ? "cannot read the file" : "the file is too large for a font";
-    return nullptr;
+  const files::Text read = files::ReadBounded(path, kMaxFileBytes);
+  switch (read.status) {
+    case files::Text::Ok: break;
+    case files::Text::Missing: why = "cannot open the file"; return nullptr;
+    case files::Text::Refused: why = "the file " + read.why; return nullptr;
+    case files::Text::TooLarge: why = "the file is too large for a font"; return nullptr;
   }
   auto face = std::make_unique<FreeTypeFace>();
-  if (!face->Init(std::move(bytes), why)) return nullptr;
+  if (!face->Init(std::vector<uint8_t>(read.text.begin(), read.text.end()), why)) return nullptr;
   return face;
 }
