@@ -305,13 +305,16 @@ struct Runner {
     Input::state().events.push_back({Input::PointerEvent::Up, p});
     return Status::Ok;
   }
-  // A press that stays down (a finger holding an on-screen button) until `pointer up`.
+  // A press that stays down (a finger holding an on-screen button) until `pointer up`; `pointer move`
+  // drags it (or moves a pointer that is up).
   Status Pointer(const Words& w) {
     Input::State& in = Input::state();
-    if (w[1].text == "down" && w.size() == 4) {
+    const bool move = w[1].text == "move";
+    if ((w[1].text == "down" || move) && w.size() == 4) {
       double x, y;
-      if (!ParseDouble(w[2].text, x) || !ParseDouble(w[3].text, y)) return Error("pointer down X Y");
+      if (!ParseDouble(w[2].text, x) || !ParseDouble(w[3].text, y)) return Error("pointer down|move X Y");
       in.pointer = OnScreen(x, y);
+      if (move) return Status::Ok;
     } else if (w[1].text != "up" || w.size() != 2) {
       return Status::Unmatched;
     }
@@ -461,7 +464,7 @@ constexpr Command kCommands[] = {
     {"back", 0, 0, "back", &Runner::Back},
     {"key", 2, 2, "key down|up left|right|a|d|escape|KEY", &Runner::Key},
     {"tap", 2, 2, "tap X Y", &Runner::Tap},
-    {"pointer", 1, 3, "pointer down X Y | pointer up", &Runner::Pointer},
+    {"pointer", 1, 3, "pointer down X Y | pointer move X Y | pointer up", &Runner::Pointer},
     {"type", 1, 1, "type TEXT", &Runner::Type},
     {"click", 1, 1, "click NAME", &Runner::ClickButton},
     {"call", 0, kAny, "call PATH [ARG ...]", &Runner::Call},

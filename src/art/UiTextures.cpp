@@ -301,6 +301,7 @@ void AddUi(Entries& out) {
   AddTexture(out, "ui_icon_vote", [] { return Icon(VoteIcon); });
   AddTexture(out, "ui_icon_fuel", [] { return Icon(FuelIcon); });
   AddTexture(out, "ui_icon_distance", [] { return Icon(DistanceIcon); });
+  AddTexture(out, "ui_slider_knob", [] { return Round(Color::White(), [](Canvas&, float, float, float) {}); });
   AddTexture(out, "ui_checkbox_yes", [] { return CheckBox(true); });
   AddTexture(out, "ui_checkbox_no", [] { return CheckBox(false); });
 }

@@ -5,6 +5,24 @@
 
 GameObject::GameObject(std::string n) : name(std::move(n)) {}
 
+namespace {
+/// A component the physics world follows: a body, a collider, or one that hears what they report.
+bool FollowedByPhysics(const Component& c) {
+  if (!c.alive()) return false;
+  if (c.type() && (c.type()->hooks & (kHookCollision | kHookTrigger))) return true;
+  return dynamic_cast<const Rigidbody*>(&c) || dynamic_cast<const Collider*>(&c);
+}
+
+}  // namespace
+
+bool FollowedByPhysics(const GameObject& go) {
+  for (const auto& c : go.components())
+    if (FollowedByPhysics(*c)) return true;
+  for (const Transform* child : go.transform().children())
+    if (FollowedByPhysics(child->gameObject())) return true;
+  return false;
+}
+
 GameObject::~GameObject() {
   // Components go first (they may still look at the object), then the transform unlinks itself.
   for (auto& c : components_) c->Kill();
@@ -13,7 +31,7 @@ GameObject::~GameObject() {
 
 void GameObject::SetActive(bool active) {
   if (active != active_) {
-    Physics::StructureChanged();
+    if (FollowedByPhysics(*this)) Physics::StructureChanged();
     NoteTreeChange();
   }
   active_ = active;
@@ -67,7 +85,7 @@ Component* GameObject::AddComponent(const TypeInfo* type) {
   c->tickOrder = (serial_ << 16) | uint64_t(components_.size());
   components_.emplace_back(c);
   if (scene_) scene_->ticks().Add(*c);
-  Physics::StructureChanged();  // a new listener, body or collider
+  if (FollowedByPhysics(*c)) Physics::StructureChanged();  // a new listener (bodies and colliders count themselves)
   NoteTreeChange();
   if (scene_ && scene_->waking() && alive() && activeInHierarchy_) c->RunAwake();
   return c;
@@ -119,7 +137,8 @@ static void KillTree(GameObject* o) {
 
 void Destroy(GameObject* object) {
   if (!object || !object->alive()) return;
+  const bool physics = FollowedByPhysics(*object);
   KillTree(object);
-  Physics::StructureChanged();
+  if (physics) Physics::StructureChanged();
   NoteTreeChange();
 }

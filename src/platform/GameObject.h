@@ -102,6 +102,10 @@ T* Component::GetComponent() const { return gameObject().GetComponent<T>(); }
 uint64_t TreeChanges();
 /// Engine bookkeeping: the tree's shape has just changed.
 void NoteTreeChange();
+/// Engine bookkeeping: the physics world follows something in the object's subtree (a body, a collider or a
+/// component that hears their reports), so switching it, moving it to another parent or destroying it changes
+/// what that world sees. Pickup icons and effects, made and dropped all through a run, do not.
+bool FollowedByPhysics(const GameObject& go);
 
 /// Looks up the loaded scene: the first active object of that name, or a '/'-separated path from a root.
 GameObject* FindObject(std::string_view nameOrPath);

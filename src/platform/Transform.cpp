@@ -87,7 +87,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   const Quaternion wr = rotation();
   if (parent_) std::erase(parent_->children_, this);
   parent_ = parent;
-  Physics::StructureChanged();  // colliders may change body, objects may change activation
+  // Colliders may change body, objects may change activation.
+  if (FollowedByPhysics(gameObject())) Physics::StructureChanged();
   NoteTreeChange();
   if (parent_) parent_->children_.push_back(this);
   if (worldPositionStays) {

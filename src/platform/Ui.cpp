@@ -1,6 +1,7 @@
 #include "platform/Ui.h"
 
 #include "platform/GameObject.h"
+#include "platform/InterfaceSound.h"
 #include "platform/Log.h"
 #include "platform/Screen.h"
 
@@ -309,6 +310,7 @@ void Slider::Reflect(TypeBuilder<Slider>& t) {
       .field("onValueChanged", &Slider::onValueChanged)
       .field("direction", &Slider::direction)
       .field("fillRect", &Slider::fillRect)
+      .field("handleRect", &Slider::handleRect)
       .field("interactable", &Slider::interactable)
       .op("SetValueWithoutNotify", &Slider::SetValueWithoutNotify);
 }
@@ -357,15 +359,16 @@ float Slider::normalizedValue() const {
 }
 
 void Slider::UpdateVisuals() {
+  const float n = normalizedValue();
+  const int axis = direction == LeftToRight || direction == RightToLeft ? 0 : 1;
+  const bool reverse = direction == RightToLeft || direction == TopToBottom;
+  if (RectTransform* handle = handleRect.get()) handle->anchorMin[axis] = handle->anchorMax[axis] = reverse ? 1 - n : n;
   RectTransform* fill = fillRect.get();
   if (!fill) return;
-  const float n = normalizedValue();
   if (Image* img = fill->GetComponent<Image>(); img && img->filled) {
     img->fillAmount = n;
     return;
   }
-  const int axis = direction == LeftToRight || direction == RightToLeft ? 0 : 1;
-  const bool reverse = direction == RightToLeft || direction == TopToBottom;
   fill->anchorMin[axis] = reverse ? 1 - n : 0;
   fill->anchorMax[axis] = reverse ? 1 : n;
 }
@@ -383,6 +386,7 @@ void Button::Reflect(TypeBuilder<Button>& t) {
 void Button::Click() {
   if (!interactable || !isActiveAndEnabled()) return;
   ++clicks;
+  InterfaceSound::ButtonClick();
   InvokeUiCalls(onClick);
 }
 

@@ -159,9 +159,10 @@ public:
 };
 
 /// A bounded value shown as a bar. The slider draws nothing itself: its pictures are elements of their own
-/// (a background, the fill), usually its children, so that hiding those hides the bar. The fill follows the
+/// (a background, the fill, a knob), usually its children, so that hiding those hides the bar. The fill follows the
 /// value: a filled image gets the value's share as its fill amount; any other element is stretched over
-/// that share of its parent along `direction`.
+/// that share of its parent along `direction`. The knob is anchored at the value's place along `direction`.
+/// An interactable slider follows the pointer from a press on it until the release.
 class Slider : public Component {
 public:
   enum Direction : int { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, TopToBottom = 3 };
@@ -183,6 +184,7 @@ public:
   std::vector<UiCall> onValueChanged;
   int direction = LeftToRight;
   Ref<RectTransform> fillRect;
+  Ref<RectTransform> handleRect;
   bool interactable = false;  ///< meters are read-only; true lets a press set the value
 
   /// Brings the fill to the value (the UI system runs it before it lays out the slider's children).

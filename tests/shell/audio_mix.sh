@@ -25,13 +25,13 @@ if ! out=$(SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$ra
 fi
 
 # The device stream: 32-bit float stereo at 48 kHz (what the mixer asks SDL for).
-python3 - "$raw" <<'PY'
-import array, math, sys
-data = open(sys.argv[1], 'rb').read()
-samples = array.array('f')
-samples.frombytes(data[:len(data) // 8 * 8])
-rate = 48000
-left, right = samples[2 * rate * 2::2], samples[2 * rate * 2 + 1::2]  # from 2 s in: the run is under way
+python3 - "$raw" "$(dirname "$0")" <<'PY'
+import math, sys
+sys.path.insert(0, sys.argv[2])
+import pcm
+rate = pcm.RATE
+whole_left, whole_right = pcm.load(sys.argv[1])
+left, right = whole_left[2 * rate:], whole_right[2 * rate:]  # from 2 s in: the run is under way
 if len(left) < rate * 20:
     sys.exit(f'only {len(left) / rate:.1f} s recorded')
 db = lambda v: 20 * math.log10(max(v, 1e-12))
@@ -47,17 +47,9 @@ for name, (level, peak, mean) in figures.items():
     if not -24 <= level <= -14: problems.append(f'{name} RMS {level:.1f} dBFS is outside -24 … -14')
     if peak > -1: problems.append(f'{name} peaks at {peak:.2f} dBFS, above -1')
     if abs(mean) >= 0.002: problems.append(f'{name} has a DC offset of {mean:+.4f}')
-# A click is a jump between two samples far sharper than any in the 10 ms around it: the largest jump of
-# each 5 ms block against its four neighbours', over the whole recording (clips start from its first block).
-def worst_click(x, block=240):
-    jumps = [max(abs(x[i] - x[i - 1]) for i in range(b + 1, b + block + 1)) for b in range(0, len(x) - block - 1, block)]
-    worst = (0, 0)
-    for i in range(2, len(jumps) - 2):
-        if jumps[i] > 0.02:
-            worst = max(worst, (jumps[i] / max(max(jumps[i - 2:i] + jumps[i + 1:i + 3]), 1e-4), i * block / rate))
-    return worst
-for name, x in (('left', samples[0::2]), ('right', samples[1::2])):
-    ratio, at = worst_click(x)
+# Clicks over the whole recording (clips start from its first block).
+for name, x in (('left', whole_left), ('right', whole_right)):
+    ratio, at = pcm.worst_click(x)
     print(f'{name}: sharpest lone jump {ratio:.1f} x its surroundings (at {at:.2f} s)')
     if ratio > 4: problems.append(f'{name} clicks at {at:.2f} s ({ratio:.1f} x the jumps around it)')
 print(f'left and right apart: {apart:.3f} (difference over sum)')

@@ -15,6 +15,9 @@
 #include "engine/audio/Mixer.h"
 #include "platform/Assets.h"
 #include "platform/Audio.h"
+#include "platform/Controls.h"
+#include "platform/Prefs.h"
+#include "platform/Ui.h"
 #include "platform/Rendering.h"
 
 namespace {
@@ -291,6 +294,34 @@ TEST_F(AudioTest, VoicesCarryVolumeTimesListenerWithinRange) {
   }
 }
 
+TEST_F(AudioTest, EveryButtonGivesAClickUnderTheEffectsVolumeThatOutlastsItsButton) {
+  const AudioClip* click = Assets::Get().Find<AudioClip>("click");
+  ASSERT_NE(click, nullptr);
+  const auto clicks = [&] {
+    audio::Voice v[audio::Mixer::kMaxVoices];
+    const int n = audio::AudioSystem::Collect(v, audio::Mixer::kMaxVoices);
+    std::vector<audio::Voice> out;
+    for (int i = 0; i < n; ++i)
+      if (v[i].clip == click) out.push_back(v[i]);
+    return out;
+  };
+  Prefs::Set(controls::kEffectsVolume, 40);
+  Time::setTimeScale(0);  // a paused game clicks all the same
+  GameObject* button = scene().Create("Button");
+  button->AddComponent<Button>()->Click();
+  Destroy(button);  // as a button that leaves the scene does
+  Frames(1);
+  auto now = clicks();
+  ASSERT_EQ(now.size(), 1u);
+  EXPECT_FLOAT_EQ(now[0].gain, 0.4f);
+  EXPECT_FLOAT_EQ(now[0].pan, 0.f);
+  AudioListener::setVolume(0);  // sound off
+  EXPECT_FLOAT_EQ(clicks()[0].gain, 0.f);
+  Frames(int(click->length() * 60) + 2);
+  EXPECT_TRUE(clicks().empty()) << "the click ends on its own";
+  Prefs::Delete(controls::kEffectsVolume);
+}
+
 TEST_F(AudioTest, TheRoadPlacesItsSoundsLeftOrRightAndThePlayersOwnCarNearTheMiddle) {
   ASSERT_TRUE(engine->LoadNow("AutoMode")) << engine->lastError();
   AudioListener::setVolume(1);
@@ -416,6 +447,25 @@ TEST_F(MixerTest, APileOfLoudVoicesIsLimitedBelowTheCeilingAndTheLimiterLetsGoSm
   for (int i = 300; i < 1000; ++i) biggestStep = std::max(biggestStep, std::fabs(after[2 * i] - after[2 * i - 2]));
   EXPECT_LT(biggestStep, 0.01f);
   EXPECT_NEAR(after[2 * 999], Centred(0.3f), 1e-3);
+}
+
+TEST_F(MixerTest, ALoudSoundOnOneSideTurnsTheOtherDownWithoutAJump) {
+  // A quiet loop on the left; then a crash of loud one-shots starts at once on the right.
+  mixer.SetSampleRate(48000);  // a device's rate: the limiter's millisecond of attack spans many samples
+  const AudioClip quiet = Flat(2.f, 0.5f), loud = Flat(1.f, 1.f);
+  Publish({{1, 1, &quiet, 0, 1, 1, true, -1}});
+  const float alone = Render(1000)[2 * 999];
+  std::vector<audio::Voice> crash{{1, 1, &quiet, 0, 1, 1, true, -1}};
+  for (uint64_t k = 2; k < 10; ++k) crash.push_back({k, 1, &loud, 0, 1, 1, false, 1});
+  mixer.Publish(crash.data(), int(crash.size()));
+  const auto mixed = Render(2000);
+  float biggestStep = std::fabs(mixed[0] - alone);
+  for (int i = 1; i < 2000; ++i) {
+    biggestStep = std::max(biggestStep, std::fabs(mixed[2 * i] - mixed[2 * i - 2]));
+    EXPECT_LE(std::fabs(mixed[2 * i + 1]), audio::Mixer::kCeiling);
+  }
+  EXPECT_LT(biggestStep, 0.01f) << "the left speaker clicks";
+  EXPECT_LT(mixed[2 * 1999], 0.4f * alone) << "the limiter holds the sum";
 }
 
 TEST_F(MixerTest, APanPlacesAVoiceBetweenTheSpeakersAtConstantPower) {

@@ -6,6 +6,7 @@
 
 #include "platform/Audio.h"
 #include "platform/Controls.h"
+#include "platform/InterfaceSound.h"
 #include "platform/GameObject.h"
 #include "platform/Rendering.h"
 
@@ -55,7 +56,10 @@ void AudioSystem::FollowDeviceFlag() {
   else mixer_->Close();
 }
 
-void AudioSystem::BeginFrame(Scene&, float) { FollowDeviceFlag(); }
+void AudioSystem::BeginFrame(Scene&, float frameSeconds) {
+  FollowDeviceFlag();
+  InterfaceSound::Advance(frameSeconds);  // real time: a click sounds out whatever the time scale
+}
 
 void AudioSystem::AfterUpdate(Scene&, float dt) {
   for (AudioSource* s : AudioSource::All()) s->Advance(dt);
@@ -87,6 +91,12 @@ int AudioSystem::Collect(Voice* out, int max) {
       out[n++] = Voice{base | 0x80000000u | (shot.serial & 0x7fffffffu), 0, shot.clip, float(shot.anchor), gain * effects, rate,
                        false, pan};
     }
+  }
+  // The interface's clicks, in the middle, under the effects volume.
+  constexpr uint64_t kInterface = uint64_t(0xFFFFFFFFu) << 32;  // no source has this id
+  for (const InterfaceSound::Playing& p : InterfaceSound::Now()) {
+    if (n >= max) break;
+    out[n++] = Voice{kInterface | p.serial, 0, p.clip, 0, listener * effects, 1, false, 0};
   }
   return n;
 }

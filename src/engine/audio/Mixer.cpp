@@ -18,7 +18,8 @@ namespace {
 /// runs up to a frame ahead of the device, and cutting would clip every tail.
 constexpr double kRingOutSeconds = 0.06;
 
-/// How fast the limiter lets go once a loud moment has passed.
+/// How fast the limiter takes hold of a loud moment, and lets go once it has passed.
+constexpr double kLimiterAttackSeconds = 0.001;
 constexpr double kLimiterReleaseSeconds = 0.15;
 /// The open mixer, closed at exit before the asset library (and the clips the callback reads) goes away.
 std::atomic<Mixer*> g_open{nullptr};
@@ -210,14 +211,19 @@ void Mixer::MixBlock(int frames) {
 }
 
 void Mixer::Master(float* out, int frames, int channels) {
-  // Instant attack, so that no sample passes the ceiling; a smooth release, so that the gain never steps up.
-  const float release = float(std::exp(-1.0 / (kLimiterReleaseSeconds * std::max(rate_, 1))));
+  // The peak envelope rises within about a millisecond and falls slowly, so that the gain never steps: an
+  // instant attack would drop every sound in one sample when a loud one starts (a click on both speakers).
+  const float rate = float(std::max(rate_, 1));
+  const float attack = float(std::exp(-1.0 / (kLimiterAttackSeconds * rate)));
+  const float release = float(std::exp(-1.0 / (kLimiterReleaseSeconds * rate)));
   for (int i = 0; i < frames; ++i) {
     float l = left_[i] * kMasterGain, r = right_[i] * kMasterGain;
     if (!std::isfinite(l) || !std::isfinite(r)) l = r = 0;
-    limiterPeak_ = std::max(std::max(std::fabs(l), std::fabs(r)), limiterPeak_ * release);
+    const float peak = std::max(std::fabs(l), std::fabs(r));
+    limiterPeak_ =
+        peak > limiterPeak_ ? peak + (limiterPeak_ - peak) * attack : std::max(peak, limiterPeak_ * release);
     const float g = limiterPeak_ > kCeiling ? kCeiling / limiterPeak_ : 1.f;
-    // The clamp only catches the rounding of the division.
+    // The clamp holds the ceiling during that millisecond of attack.
     l = std::clamp(l * g, -kCeiling, kCeiling);
     r = std::clamp(r * g, -kCeiling, kCeiling);
     if (channels == 1) {

@@ -7,6 +7,7 @@
 #include "engine/gui/Draw2D.h"
 #include "platform/Component.h"
 #include "platform/Input.h"
+#include "platform/InterfaceSound.h"
 #include "platform/Log.h"
 
 namespace GUI {
@@ -245,7 +246,9 @@ bool ButtonLogic(Rect r, uint64_t key) {
   if (e.type == EventType::MouseUp && s.hot == key) {
     s.hot = 0;
     e.Use();
-    return Contains(r, e.mousePosition) && InsideClip(e.mousePosition);
+    const bool clicked = Contains(r, e.mousePosition) && InsideClip(e.mousePosition);
+    if (clicked) InterfaceSound::ButtonClick();
+    return clicked;
   }
   return false;
 }

@@ -36,6 +36,7 @@ public:
     Tween::Clear();
     gui::Reset();
     pressed_ = nullptr;
+    dragged_ = nullptr;
     nodes_.clear();
     elements_.clear();
     canvases_.clear();
@@ -54,10 +55,11 @@ public:
     if (!guiComponents_.empty()) Pass(EventType::Layout, Input::state().pointer);
     takenByUi_.assign(events.size(), false);
     for (size_t i = 0; i < events.size(); ++i) takenByUi_[i] = Route(events[i]);
+    const bool dragging = FollowDrag();
     // Lay out again only when something may have moved: the clicks may have shown, hidden or moved elements,
     // and a handler may have resized the screen.
     if (width != Screen::width() || height != Screen::height()) CollectCanvases(scene);
-    if (!events.empty() || width != Screen::width() || height != Screen::height()) Walk();
+    if (!events.empty() || dragging || width != Screen::width() || height != Screen::height()) Walk();
     if (DrawList::Get().recording()) Draw();
     if (!events.empty()) CollectGuiComponents(scene);  // the clicks may have shown or hidden some
     ImmediatePasses();
@@ -221,14 +223,31 @@ private:
       if (!hit) return false;
       PressDown(hit);
       if (hit->alive())
-        if (Slider* s = hit->GetComponent<Slider>(); s && s->enabled && s->interactable) DragSlider(*s, e.position);
+        if (Slider* s = hit->GetComponent<Slider>(); s && s->enabled && s->interactable) {
+          dragged_ = s;
+          DragSlider(*s, e.position);
+        }
       return true;
     }
+    if (Slider* s = dragged_.get()) DragSlider(*s, e.position);  // where the drag let go
+    dragged_ = nullptr;
     Button* released = ButtonAbove(hit);
     Button* pressed = pressed_.get();
     pressed_ = nullptr;
     if (pressed && pressed == released) pressed->Click();
     return false;
+  }
+
+  /// A slider pressed and still held follows the pointer; true while one does.
+  bool FollowDrag() {
+    const Input::State& in = Input::state();
+    Slider* s = dragged_.get();
+    if (!s || !in.pointerHeld || !s->enabled || !s->interactable || !s->gameObject().activeInHierarchy()) {
+      if (!in.pointerHeld) dragged_ = nullptr;
+      return false;
+    }
+    DragSlider(*s, in.pointer);
+    return true;
   }
 
   // ---- drawing
@@ -363,6 +382,7 @@ private:
   std::vector<Component*> guiComponents_;
   std::vector<bool> takenByUi_;  // for each pointer event of the frame
   Ref<Button> pressed_;
+  Ref<Slider> dragged_;  // the slider a held press moves
 };
 
 }  // namespace
