@@ -12,12 +12,14 @@ export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy} SDL_VIDEODRIVER=${SDL_VIDEODRIV
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 frames=$((seconds * 60))
+start=$(date +%s.%N)
 strace -f -qq -e trace=execve,rename,renameat,renameat2 -o "$dir/trace" \
   "$bin" --windowed --autopilot --scene "$scene" --frames "$frames" --verbose --prefs "$dir/prefs.json" \
   --set services.db_path=:memory: 2>"$dir/log" >/dev/null
 main=$(awk 'NR == 1 {print $1}' "$dir/trace")
 writes=$(grep -c "prefs.json.tmp\", [^)]*prefs.json\"" "$dir/trace" || true)
 on_main=$(grep "rename.*prefs.json" "$dir/trace" | awk -v m="$main" '$1 == m' | wc -l)
-elapsed=$(awk -v f="$frames" 'BEGIN { print f / 60 }')
-echo "store writes: $writes in $elapsed s of play ($(awk -v w="$writes" -v s="$elapsed" 'BEGIN { printf "%.1f", w * 60 / s }') a minute)"
+# Per minute of wall time: a machine that cannot keep 60 fps plays fewer frames in a minute, not more saves.
+elapsed=$(awk -v s="$start" -v e="$(date +%s.%N)" 'BEGIN { printf "%.1f", e - s }')
+echo "store writes: $writes in $elapsed s of play ($frames frames) ($(awk -v w="$writes" -v s="$elapsed" 'BEGIN { printf "%.1f", w * 60 / s }') a minute)"
 echo "renames of the store on the main thread: $on_main"

@@ -80,6 +80,7 @@ void HighScoreEntry::TakeTyping() {
 
 void HighScoreEntry::Submit() {
   if (!asking) return;
+  playerName = names::ForEntry(playerName);  // what the board will list is what is remembered
   Prefs::Set(controls::kPlayerName, playerName);
   GameServices::ReportNamedScore(handle(), pendingScore, highscores::BoardOf(level), playerName, [](bool ok) {
     Log::Write(ok ? "High score kept" : "High score not kept");

@@ -1,7 +1,8 @@
 #pragma once
 /// Asks for a name when a won level or a run's end makes the device's top ten of that level, and keeps
-/// the entry on the local board. The name box is drawn over the end-of-run panel, above its buttons, which
-/// keep working (leaving the level drops the entry); the name is remembered for next time.
+/// the entry on the local board. The name box is drawn over the end-of-run panel: a press on the box is its
+/// own, and the panel's buttons around it keep working (leaving the level drops the entry). The name is
+/// remembered for next time.
 #include <string>
 
 #include "platform/Describe.h"

@@ -31,6 +31,12 @@ std::string Clean(std::string_view raw) {
   return name;
 }
 
+std::string ForEntry(std::string_view raw) {
+  const std::string name = Clean(raw);
+  const size_t first = name.find_first_not_of(' '), last = name.find_last_not_of(' ');
+  return first == std::string::npos ? "Player" : name.substr(first, last - first + 1);
+}
+
 void EraseLast(std::string& name) {
   while (!name.empty()) {
     const bool lead = (static_cast<unsigned char>(name.back()) & 0xC0) != 0x80;

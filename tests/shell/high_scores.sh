@@ -24,9 +24,10 @@ send @World EnvCrash
 until HUD.GameOver == true max 20
 until HighScoreEntry.asking == true max 5
 expect HighScoreEntry.playerName == ""
-type "Ada L"
+# Spaces at the ends go, from the board and the remembered name alike.
+type " Ada L "
 frames 1
-expect HighScoreEntry.playerName == "Ada L"
+expect HighScoreEntry.playerName == " Ada L "
 tap 249 535
 frames 3
 expect HighScoreEntry.asking == false

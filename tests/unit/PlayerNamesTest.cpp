@@ -39,6 +39,13 @@ TEST(PlayerNames, AreCleanedAndCutAtWholeCharacters) {
   }
 }
 
+TEST(PlayerNames, AnEntryKeepsTheNameWithoutSpacesAtItsEnds) {
+  EXPECT_EQ(names::ForEntry("  Ada L "), "Ada L");
+  EXPECT_EQ(names::ForEntry("   "), "Player");
+  EXPECT_EQ(names::ForEntry("\x80\t"), "Player");
+  EXPECT_EQ(names::ForEntry(" " + Times("x", 20)), Times("x", 15));  // the space counts in the box too
+}
+
 TEST(PlayerNames, TypingStopsAtTheLimitAndBackspaceTakesAWholeCharacter) {
   std::string name = "Bo";
   names::Append(name, Times(kGrin, 10));

@@ -155,11 +155,7 @@ void LocalGameServices::LoadNamedScores(const std::string& boardId, int rowCount
   r.loaded = std::move(done);
 }
 
-std::string LocalGameServices::CleanName(const std::string& name) {
-  const std::string out = names::Clean(name);
-  const size_t first = out.find_first_not_of(' '), last = out.find_last_not_of(' ');
-  return first == std::string::npos ? "Player" : out.substr(first, last - first + 1);
-}
+std::string LocalGameServices::CleanName(const std::string& name) { return names::ForEntry(name); }
 
 void LocalGameServices::LoadScores(const std::string& leaderboardId, LeaderboardStart start, int rowCount,
                                    LeaderboardCollection, LeaderboardTimeSpan timeSpan,
