@@ -5,7 +5,7 @@ import subprocess
 import sys
 
 kind, db = sys.argv[1], sys.argv[2]
-N = 1_000_000
+N = int(sys.argv[3]) if len(sys.argv) > 3 else 1_000_000
 if kind == "sqlite":
     import sqlite3
     con = sqlite3.connect(db)
@@ -21,8 +21,8 @@ else:
     sql = """
     INSERT INTO players SELECT lpad(to_hex(i), 32, '0'), 'Player ' || i, lpad(to_hex(i), 64, '0'), 0
       FROM generate_series(0, %(n)d - 1) i;
-    INSERT INTO board SELECT 1, 0, 0, lpad(to_hex(i), 32, '0'), (i * 7919) %% 250000, 1798000000 + i,
+    INSERT INTO board SELECT 1, 0, 0, lpad(to_hex(i), 32, '0'), (i::bigint * 7919) %% 250000, 1798000000 + i,
       lpad(to_hex(%(n)d + i), 32, '0') FROM generate_series(0, %(n)d - 1) i;
-    ANALYZE;
     """ % {"n": N}
     subprocess.run(["psql", db, "-q", "-v", "ON_ERROR_STOP=1", "-c", sql], check=True)
+    subprocess.run(["psql", db, "-q", "-c", "VACUUM ANALYZE"], check=True)

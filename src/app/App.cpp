@@ -17,6 +17,7 @@
 #include "app/ReplayRecorder.h"
 #include "app/ReplayRun.h"
 #include "app/RunInvariants.h"
+#include "app/ScreenChecks.h"
 #include "app/ScenarioRunner.h"
 #include "app/SceneStrings.h"
 #include "art/MadeAhead.h"
@@ -139,7 +140,8 @@ struct SaveOnExit {
   }
 };
 
-/// The autopilot, the object census when asked for, the whole-run checks, and the console's hooks to them.
+/// The autopilot, the object census when asked for, the whole-run and screen checks, and the console's hooks
+/// to them.
 Autopilot& InstallDevSystems(Engine& engine, const AppOptions& o) {
   auto pilot = std::make_unique<Autopilot>();
   Autopilot* autopilot = pilot.get();
@@ -154,6 +156,14 @@ Autopilot& InstallDevSystems(Engine& engine, const AppOptions& o) {
     return on ? std::string() : checks->Stop(summary);
   };
   DevHooks::Get().runBreach = [checks] { return checks->breach(); };
+  auto screens = std::make_unique<ScreenChecks>();
+  ScreenChecks* screenChecks = screens.get();
+  engine.AddSystem(std::move(screens));
+  DevHooks::Get().screenChecks = [screenChecks](bool on, std::string& summary) {
+    if (on) screenChecks->Start();
+    else screenChecks->Stop(summary);
+  };
+  DevHooks::Get().screenBreach = [screenChecks] { return screenChecks->breach(); };
   DevHooks::Get().autopilot = [autopilot](bool on) { autopilot->enabled = on; };
   return *autopilot;
 }

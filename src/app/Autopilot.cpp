@@ -9,6 +9,7 @@
 #include "engine/gui/GuiPass.h"
 #include "platform/Describe.h"
 #include "platform/Input.h"
+#include "platform/Messages.h"
 #include "platform/Physics.h"
 #include "platform/Screen.h"
 #include "platform/Time.h"
@@ -65,6 +66,7 @@ void Autopilot::SceneLoaded(Scene&) {
   chase_ = First("PoliceChaseScript");
   coins_ = First("CoinGenerator");
   votes_ = First("VoteGenerator");
+  nameBox_ = First("HighScoreEntry");
   const Registry& types = Registry::Get();
   controllerTypes_[0] = types.Find("HeroController");
   controllerTypes_[1] = types.Find("TaxiHeroController");
@@ -271,11 +273,23 @@ void Autopilot::WorkMenus(Scene& scene, bool driving) {
   // the run goes on (the pause button is the only one on screen then).
   if (driving) return;
   cooldown_ = 10;
+  if (SkipNameBox()) {
+    cooldown_ = 40;
+    return;
+  }
   for (const char* method : kPreferredButtons)
     if (TapButtonFor(method)) {
       cooldown_ = 40;
       return;
     }
+}
+
+bool Autopilot::SkipNameBox() {
+  Component* box = nameBox_.get();
+  if (!box || !asking_.Read(box).asBool()) return false;
+  Invoke(InstanceRef{static_cast<void*>(box), box->type(), box->handle()}, "Skip");
+  ++stats.taps;
+  return true;
 }
 
 bool Autopilot::TapButtonFor(const char* method) {

@@ -47,12 +47,14 @@ private:
   void Add(const GameObject& object, float weight);
   void WorkMenus(Scene& scene, bool driving);
   bool TapButtonFor(const char* method);
+  /// The top ten's name box (drawn by the GUI pass, not a button): the autopilot leaves no name.
+  bool SkipNameBox();
   void Tap(Vector2 screen);
 
   /// Works out when each thing comes alongside; keeps those that do, soonest first.
   void Prepare(float heroZ);
   /// The run's components, looked up once per scene.
-  Ref<Component> world_, hud_, chase_, coins_, votes_;
+  Ref<Component> world_, hud_, chase_, coins_, votes_, nameBox_;
   const TypeInfo* controllerTypes_[2] = {};
   Ref<GameObject> controlled_;           ///< the hero whose controllers these are
   Ref<Component> controllers_[2];
@@ -61,7 +63,7 @@ private:
   CachedField lifes_{"LifesOnRoad"}, obstacles_{"ObstaclesOnRoad"};
   CachedField coinsOnRoad_{"CoinsOnRoad"}, votesOnRoad_{"CoinsOnRoad"};  ///< of two generators, of two types
   CachedField lookTarget_{"HeroLookTarget"}, leftLimit_{"LeftLimit"}, rightLimit_{"RightLimit"};
-  CachedField tiltResponse_{"tiltResponse"};
+  CachedField tiltResponse_{"tiltResponse"}, asking_{"asking"};
   std::vector<RoadThing> things_, seen_;  ///< this frame's road and the last one's
   size_t seenNext_ = 0;                   ///< where in `seen_` to look first
   std::vector<RoadThing> ahead_;          ///< what comes alongside within the horizon, soonest first

@@ -37,7 +37,7 @@ struct Runner {
   bool autopilot = false;
   long framesLeft = -1;  // frames the script may still run; -1: no limit (see RunScenario)
   bool quit = false;     // the window was closed: the script ends
-  std::string breach;    // the first breach of the whole-run checks (`check run on`): no frame runs after it
+  std::string breach;    // the first breach of the run or screen checks (`check run on`, `check screens on`): no frame runs after it
 
   Status Error(const std::string& why) {
     std::printf("ERROR line %d: %s\n", line, why.c_str());
@@ -63,11 +63,13 @@ struct Runner {
     }
     engine.Frame(backend.FrameTime());
     Collect();
-    if (DevHooks::Get().runBreach) breach = DevHooks::Get().runBreach();
+    if (const auto& run = DevHooks::Get().runBreach; run && breach.empty())
+      if (std::string b = run(); !b.empty()) breach = "check run: " + b;
+    if (const auto& screens = DevHooks::Get().screenBreach; screens && breach.empty()) breach = screens();
     return breach.empty();
   }
   Status FrameLimit() {
-    if (!breach.empty()) return Fail("check run: " + breach);
+    if (!breach.empty()) return Fail(breach);
     return Error(quit ? "the window was closed" : "the frame limit of TH_FUZZ_MAX_FRAMES is reached");
   }
 
@@ -265,7 +267,15 @@ struct Runner {
     return Status::Ok;
   }
   Status CheckRun(const Words& w) {
-    if (w[1].text != "run" || (w[2].text != "on" && w[2].text != "off")) return Status::Unmatched;
+    if (w[2].text != "on" && w[2].text != "off") return Status::Unmatched;
+    if (w[1].text == "screens") {
+      if (!DevHooks::Get().screenChecks) return Error("the screen checks are not available");
+      std::string summary;
+      DevHooks::Get().screenChecks(w[2].text == "on", summary);
+      std::fputs(summary.c_str(), stdout);
+      return Status::Ok;
+    }
+    if (w[1].text != "run") return Status::Unmatched;
     if (!DevHooks::Get().runChecks) return Error("the run checks are not available");
     std::string summary;
     const std::string missing = DevHooks::Get().runChecks(w[2].text == "on", summary);
@@ -460,7 +470,7 @@ constexpr Command kCommands[] = {
     {"until", 0, kAny, "until PATH OP VALUE max N | until scene N max M | until advert none|up|done max M", &Runner::Until},
     {"tilt", 3, 3, "tilt X Y Z", &Runner::Tilt},
     {"autopilot", 1, 1, "autopilot on|off", &Runner::Autopilot},
-    {"check", 2, 2, "check run on|off", &Runner::CheckRun},
+    {"check", 2, 2, "check run on|off | check screens on|off", &Runner::CheckRun},
     {"back", 0, 0, "back", &Runner::Back},
     {"key", 2, 2, "key down|up left|right|a|d|escape|KEY", &Runner::Key},
     {"tap", 2, 2, "tap X Y", &Runner::Tap},

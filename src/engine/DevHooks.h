@@ -27,6 +27,10 @@ struct DevHooks {
   std::function<std::string()> runBreach;
   /// Writes every run from now on to this folder as it ends ("" stops it).
   std::function<void(const std::string& dir)> record;
+  /// Checks of the adverts and dialogs over the game (`check screens on|off`): stopping writes what was
+  /// seen to `summary`; `screenBreach` is their first breach, or "".
+  std::function<void(bool on, std::string& summary)> screenChecks;
+  std::function<std::string()> screenBreach;
   /// Writes the last captured screen to a PNG file; returns why it could not, or "".
   std::function<std::string(const std::string& path)> screenshot;
 

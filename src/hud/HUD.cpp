@@ -16,6 +16,7 @@
 #include "platform/Settings.h"
 #include "platform/Tween.h"
 #include "platform/Ui.h"
+#include "hud/HighScoreEntry.h"
 #include "run/World.h"
 #include "services/AdScript.h"
 
@@ -325,10 +326,21 @@ void HUD::ShowRunEnd(Capture which) {
       ShowLevel4UpScreen();
       break;
     case Capture::Level3Down:
-      Level3Down = true;
+      AfterTopTen(&HUD::ShowLevel3DownPanel);
       break;
   }
 }
+
+void HUD::AfterTopTen(void (HUD::*open)()) {
+  HighScoreEntry* entry = TopTenGO ? TopTenGO->GetComponent<HighScoreEntry>() : nullptr;
+  if (!entry) return (this->*open)();
+  const Ref<HUD> self(this);
+  entry->AskAtRunEnd(scorenew, [self, open] {
+    if (HUD* hud = self.get()) (hud->*open)();
+  });
+}
+
+void HUD::ShowLevel3DownPanel() { Level3Down = true; }
 
 void HUD::SetScoreLabel(GameObject* holder, int score) {
   if (!holder) return;
@@ -348,7 +360,9 @@ void HUD::CloseVideoAdConfirmationScreen() {
     Tween::ScaleTo(VideoAdConfirmationScreen, Vector3(0), 0.5f).onComplete(&gameObject(), "OpenGameOverScreen");
 }
 
-void HUD::OpenGameOverScreen() {
+void HUD::OpenGameOverScreen() { AfterTopTen(&HUD::ShowGameOverPanel); }
+
+void HUD::ShowGameOverPanel() {
   SetScoreLabel(ScoreTextGO, scorenew);
   if (GameOverByCrashUI) {
     Transform& panel = GameOverByCrashUI->transform();
@@ -359,6 +373,10 @@ void HUD::OpenGameOverScreen() {
 }
 
 void HUD::ContinueGameAfterRewardedVideo() {
+  // The run goes on whatever the back key did meanwhile: a pause panel opened under the offer closes with it,
+  // and a name box (the run has not ended after all) goes.
+  if (Paused) ResumeGame();
+  if (HighScoreEntry* entry = TopTenGO ? TopTenGO->GetComponent<HighScoreEntry>() : nullptr) entry->Cancel();
   ScaleOut(VideoAdConfirmationScreen);
   GameOver = false;
   if (WorldScript) WorldScript->ContinueGameAfterRewardedVideo();
@@ -412,11 +430,15 @@ void HUD::capturePausedScreen() {
 // ---- level-complete panel ----
 
 void HUD::ShowLevelUpScreen() {
+  // The run's buttons would peek out from under the panel and pause a finished run.
+  SetButtonsShown(false);
+  AfterTopTen(&HUD::ShowLevelUpPanel);
+}
+
+void HUD::ShowLevelUpPanel() {
   for (const auto& t : ScoreTextLevelUp)
     if (t) WriteScore(t->text, "Score: ", scorenew);
   Show(ScoreOnUI, false);
-  // The run's buttons would peek out from under the panel and pause a finished run.
-  SetButtonsShown(false);
   ScaleIn(LevelUpScreen);
   // Over the panel; nothing waits for it to close.
   if (InterstitialReady()) ShowInterstitial();

@@ -47,6 +47,7 @@ public:
   int coinreleased = 0;
   bool gameOverTriggered = false;
   Ref<GameObject> AdScriptGO;
+  Ref<GameObject> TopTenGO;  ///< carries `HighScoreEntry`: the name box of a run's end
   std::string GameOverBy;
   Ref<GameObject> FBObject;
 
@@ -120,6 +121,12 @@ private:
   void ApplyMultiplier();
   void WriteSavedGame(const char* gameOverBy);
   void ShowLevelUpScreen();
+  /// The run is over for good: the top ten is asked first (when the score makes it), then `open` opens the
+  /// run's end panel, so that the two never share the screen.
+  void AfterTopTen(void (HUD::*open)());
+  void ShowGameOverPanel();
+  void ShowLevelUpPanel();
+  void ShowLevel3DownPanel();
   AdScript* Ads() const;
   bool InterstitialReady() const;
   void ShowInterstitial() const;

@@ -1,6 +1,7 @@
 #include "hud/HighScoreEntry.h"
 
-#include "hud/HUD.h"
+#include <utility>
+
 #include "game/HighScores.h"
 #include "game/ScaledRect.h"
 #include "platform/Controls.h"
@@ -33,34 +34,43 @@ void HighScoreEntry::Start() {
     s->wordWrap = true;
     s->normal.textColor = ink;
   }
-  fieldStyle_.normal.background = button_.normal.background = AssetTraits<Texture>::Find("white");
+  fieldStyle_.normal.background = button_.normal.background = shade_.normal.background =
+      AssetTraits<Texture>::Find("white");
   button_.normal.textColor = Color::White();
   button_.fontStyle = FontStyle::Bold;
 }
 
 void HighScoreEntry::Update() {
-  if (asking) {
-    TakeTyping();
-    return;
-  }
-  const HUD* hud = HUDObject ? HUDObject->GetComponent<HUD>() : nullptr;
-  const bool captured = hud && hud->screenCaptured;
-  if (captured && !sawCapture_ && level > 0) Check(hud->scorenew);
-  sawCapture_ = captured;
+  if (asking) TakeTyping();
 }
 
-void HighScoreEntry::Check(int score) {
-  if (score <= 0) return;
+void HighScoreEntry::AskAtRunEnd(int score, std::function<void()> then) {
+  if (askedThisRun_ || level <= 0 || score <= 0) {
+    if (then) then();
+    return;
+  }
+  askedThisRun_ = true;
+  then_ = std::move(then);
   Log::Write("High score check: level " + std::to_string(level) + ", " + std::to_string(score));
   GameServices::LoadNamedScores(handle(), highscores::BoardOf(level), highscores::kRows,
                                 [this, score](const ScoreLoadResult& board) {
+                                  if (!then_) return;  // cancelled meanwhile
                                   // A board that cannot be read just now (another program holds the score
                                   // file) cannot say no: the entry is taken and kept until it can be written.
                                   const bool makesIt = !board.valid || int(board.scores.size()) < highscores::kRows ||
                                                        score > board.scores.back().value;
                                   Log::Write(makesIt ? "High score: in the top ten" : "High score: not in the top ten");
                                   if (makesIt) Ask(score);
+                                  else Close();
                                 });
+}
+
+void HighScoreEntry::Cancel() {
+  then_ = nullptr;
+  asking = false;
+  Input::state().textWanted = false;
+  // A later real end of the same run asks after all: the continue took the run back.
+  askedThisRun_ = false;
 }
 
 void HighScoreEntry::Ask(int score) {
@@ -93,6 +103,7 @@ void HighScoreEntry::Skip() { Close(); }
 void HighScoreEntry::Close() {
   asking = false;
   Input::state().textWanted = false;
+  if (auto then = std::exchange(then_, nullptr)) then();
 }
 
 void HighScoreEntry::OnGUI() {
@@ -100,23 +111,27 @@ void HighScoreEntry::OnGUI() {
   const float scale = Screen::FitReference(768, 1024).width / 768.f;
   box_.fontSize = text_.fontSize = int(34 * scale);
   fieldStyle_.fontSize = button_.fontSize = int(32 * scale);
+  const Color background = GUI::backgroundColor;
+  // The box is modal: a shade over the whole screen dims what lies beneath (a pause panel) and takes the
+  // presses that miss the box, so that nothing under it acts.
+  GUI::backgroundColor = Color(0, 0, 0, 0.6f);
+  GUI::Box({0, 0, float(Screen::width()), float(Screen::height())}, "", shade_);
+  GUI::backgroundColor = background;
   GUI::Box(OnScreen(kBox), "", box_);
   GUI::Label(OnScreen({144, 220, 480, 120}), prompt_, text_);
   GUI::Box(OnScreen(kField), field_, fieldStyle_);
-  const Color tint = GUI::backgroundColor;
   GUI::backgroundColor = Color(0.2f, 0.66f, 0.32f, 1);
   const bool ok = GUI::Button(OnScreen(kOk), "OK", button_);
   GUI::backgroundColor = Color(0.93f, 0.5f, 0.13f, 1);
   const bool skip = GUI::Button(OnScreen(kSkip), "SKIP", button_);
-  GUI::backgroundColor = tint;
+  GUI::backgroundColor = background;
   if (ok) Submit();
   else if (skip) Skip();
 }
 
 void HighScoreEntry::Reflect(TypeBuilder<HighScoreEntry>& t) {
   using M = HighScoreEntry;
-  t.field("HUDObject", &M::HUDObject)
-      .field("asking", &M::asking)
+  t.field("asking", &M::asking)
       .field("pendingScore", &M::pendingScore)
       .field("level", &M::level)
       .field("playerName", &M::playerName)

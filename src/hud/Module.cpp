@@ -57,6 +57,7 @@ void HUD::Reflect(TypeBuilder<HUD>& t) {
       .field("coinreleased", &HUD::coinreleased)
       .field("gameOverTriggered", &HUD::gameOverTriggered)
       .field("AdScriptGO", &HUD::AdScriptGO)
+      .field("TopTenGO", &HUD::TopTenGO)
       .field("GameOverBy", &HUD::GameOverBy)
       .field("FBObject", &HUD::FBObject)
       .op("PauseGame", &HUD::PauseGame)

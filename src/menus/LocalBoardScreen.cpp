@@ -6,6 +6,7 @@
 #include "game/HighScores.h"
 #include "platform/Font.h"
 #include "platform/GameServices.h"
+#include "platform/Input.h"
 #include "platform/Ui.h"
 
 namespace {
@@ -39,8 +40,19 @@ std::string DateOf(int64_t seconds) {
 
 void LocalBoardScreen::Start() {
   if (Panel) Panel->SetActive(false);
+  if (SourceButton) SourceButton->SetActive(GameServices::OnlineBoardSet());
   const Text* first = RowNames.empty() || !RowNames[0] ? nullptr : RowNames[0]->GetComponent<Text>();
   if (first) nameSize_ = first->fontSize;
+  if (const Text* title = Title ? Title->GetComponent<Text>() : nullptr) deviceTitle_ = title->text;
+}
+
+void LocalBoardScreen::Update() {
+  // The back key closes the board and goes no further back (the menu would offer to quit under it).
+  Input::State& in = Input::state();
+  if (in.backDown && Panel && Panel->activeSelf()) {
+    in.backDown = false;
+    Close();
+  }
 }
 
 void LocalBoardScreen::ShowScoreBoard() {
@@ -62,6 +74,13 @@ void LocalBoardScreen::Close() {
   if (Panel) Panel->SetActive(false);
 }
 
+void LocalBoardScreen::ToggleSource() {
+  online = !online && GameServices::OnlineBoardSet();
+  SetText(SourceLabel, online ? "Device" : "Online");
+  SetText(Title, online ? "ONLINE TOP TEN" : deviceTitle_);
+  Load();
+}
+
 void LocalBoardScreen::Load() {
   SetText(LevelLabel, "Level " + std::to_string(level));
   for (size_t i = 0; i < RowNames.size(); ++i) {
@@ -69,17 +88,31 @@ void LocalBoardScreen::Load() {
     if (i < RowScores.size()) SetText(RowScores[i], "");
     if (i < RowDates.size()) SetText(RowDates[i], "");
   }
+  SetText(OwnRank, "");
   const int asked = level;
-  GameServices::LoadNamedScores(handle(), highscores::BoardOf(level), highscores::kRows,
-                                [this, asked](const ScoreLoadResult& board) {
-                                  if (asked == level) Fill(board);  // a later choice of level wins
-                                });
+  const bool fromServer = online;
+  auto shown = [this, asked, fromServer](const ScoreLoadResult& board) {
+    if (asked != level || fromServer != online) return;  // a later choice of level or board wins
+    Fill(board);
+    if (fromServer) FillOwnRank(board);
+  };
+  if (online) GameServices::LoadOnlineScores(handle(), level, highscores::kRows, shown);
+  else GameServices::LoadNamedScores(handle(), highscores::BoardOf(level), highscores::kRows, shown);
+}
+
+void LocalBoardScreen::FillOwnRank(const ScoreLoadResult& board) {
+  if (!board.valid) return;
+  const auto& own = board.localUserScore;
+  SetText(OwnRank, own ? "You: #" + std::to_string(own->rank) + "  " + own->formattedValue
+                       : "No verified run of yours yet");
 }
 
 void LocalBoardScreen::Fill(const ScoreLoadResult& board) {
   if (RowNames.empty()) return;
   if (!board.valid || board.scores.empty()) {
-    SetName(RowNames[0], board.valid ? "No scores yet" : "Scores are not available", nameSize_);
+    SetName(RowNames[0], board.valid ? "No scores yet"
+                                     : online ? "The score server cannot be reached" : "Scores are not available",
+            nameSize_);
     return;
   }
   for (size_t i = 0; i < board.scores.size() && i < RowNames.size(); ++i) {
@@ -93,7 +126,12 @@ void LocalBoardScreen::Fill(const ScoreLoadResult& board) {
 void LocalBoardScreen::Reflect(TypeBuilder<LocalBoardScreen>& t) {
   using M = LocalBoardScreen;
   t.field("Panel", &M::Panel)
+      .field("Title", &M::Title)
       .field("LevelLabel", &M::LevelLabel)
+      .field("SourceButton", &M::SourceButton)
+      .field("SourceLabel", &M::SourceLabel)
+      .field("OwnRank", &M::OwnRank)
+      .field("online", &M::online)
       .field("RowNames", &M::RowNames)
       .field("RowScores", &M::RowScores)
       .field("RowDates", &M::RowDates)
@@ -101,5 +139,6 @@ void LocalBoardScreen::Reflect(TypeBuilder<LocalBoardScreen>& t) {
       .op("ShowScoreBoard", &M::ShowScoreBoard)
       .op("NextLevel", &M::NextLevel)
       .op("PreviousLevel", &M::PreviousLevel)
-      .op("Close", &M::Close);
+      .op("Close", &M::Close)
+      .op("ToggleSource", &M::ToggleSource);
 }

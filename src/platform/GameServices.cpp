@@ -92,6 +92,15 @@ void LoadScores(Handle owner, const std::string& id, LeaderboardStart start, int
   LoadScoresImpl(owner, true, id, start, rows, collection, span, std::move(done));
 }
 
+bool OnlineBoardSet() { return S().backend && S().backend->OnlineBoardSet(); }
+void SubmitReplay(std::string replay) {
+  if (S().backend) S().backend->SubmitReplay(std::move(replay));
+}
+void LoadOnlineScores(Handle owner, int level, int rowCount, std::function<void(const ScoreLoadResult&)> done) {
+  if (S().backend) return S().backend->LoadOnlineScores(level, rowCount, std::move(done), owner);
+  if (done) Later(owner, true, [done = std::move(done)] { done(ScoreLoadResult{}); });
+}
+
 void SetBackend(GameServicesBackend* backend) { S().backend = backend; }
 GameServicesBackend* Backend() { return S().backend; }
 void Reset() {

@@ -29,6 +29,7 @@ struct ScoreEntry {
   std::string formattedValue;  ///< the value with thousands separators ("12,345")
   int rank = 0;                ///< 1 for the best score
   int64_t reportedAt = 0;      ///< when it was first reached, seconds since 1970 (0 when unknown)
+  std::string runId;           ///< the score server's run, to watch its replay (online boards only)
 };
 
 /// What LoadScores delivers.
@@ -58,6 +59,11 @@ class GameServicesBackend {
   virtual void LoadScores(const std::string& leaderboardId, LeaderboardStart start, int rowCount,
                           LeaderboardCollection collection, LeaderboardTimeSpan timeSpan,
                           std::function<void(const ScoreLoadResult&)> done, Handle owner, bool owned) = 0;
+  /// The score server's board ("services.server"); none set: no submissions, loads come back invalid.
+  virtual bool OnlineBoardSet() const = 0;
+  virtual void SubmitReplay(std::string replay) = 0;
+  virtual void LoadOnlineScores(int level, int rowCount, std::function<void(const ScoreLoadResult&)> done,
+                                Handle owner) = 0;
 };
 
 namespace GameServices {
@@ -97,6 +103,15 @@ void ReportNamedScore(Handle owner, int64_t score, const std::string& boardId, c
                       std::function<void(bool)> done);
 void LoadNamedScores(Handle owner, const std::string& boardId, int rowCount,
                      std::function<void(const ScoreLoadResult&)> done);
+
+/// The online board of the score server, when the game has one ("services.server" in the settings).
+bool OnlineBoardSet();
+/// Sends a finished run's replay (the bytes of its .thr file) to the server in the background; it waits
+/// beside the store while the server cannot be reached. Nothing happens without a server.
+void SubmitReplay(std::string replay);
+/// The server's top `rowCount` (1 … 25) of a level, with the player's own entry and rank when they have one;
+/// comes back invalid without a server or when it cannot be reached.
+void LoadOnlineScores(Handle owner, int level, int rowCount, std::function<void(const ScoreLoadResult&)> done);
 
 /// Engine only. Activation, the configuration and the debug flag belong to the process, not to the backend.
 void SetBackend(GameServicesBackend* backend);

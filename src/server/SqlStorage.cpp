@@ -152,52 +152,92 @@ void SqlStorage::RecordVerdict(SqlConnection& db, const std::string& id, const V
                       SqlParam::Int(submitted), SqlParam::Text(id)});
 }
 
-std::vector<BoardRow> SqlStorage::Rows(SqlConnection& db, const BoardQuery& q, int64_t offset) {
-  SqlRows rows = db.Query(
-      "SELECT b.score, b.achieved_at, b.run_id, b.player_id, p.name FROM board b JOIN players p ON p.id = b.player_id "
-      "WHERE b.level = $1 AND b.period = $2 AND b.period_start = $3 "
-      "ORDER BY b.score DESC, b.achieved_at, b.run_id LIMIT $4 OFFSET $5",
-      {SqlParam::Int(q.level), SqlParam::Int(static_cast<int>(q.period)), SqlParam::Int(q.periodStart),
-       SqlParam::Int(q.limit), SqlParam::Int(offset)});
+namespace {
+// The columns of a board row, in the order BoardRowFrom reads them.
+const std::string kRowColumns =
+    "SELECT b.score, b.achieved_at, b.run_id, b.player_id, p.name FROM board b JOIN players p ON p.id = b.player_id "
+    "WHERE b.level = $1 AND b.period = $2 AND b.period_start = $3 ";
+
+BoardRow BoardRowFrom(SqlRow& r, int64_t rank) {
+  BoardRow row;
+  row.rank = rank;
+  row.score = Number(r[0]);
+  row.achievedAt = Number(r[1]);
+  row.run = std::move(r[2]);
+  row.player = std::move(r[3]);
+  row.name = std::move(r[4]);
+  return row;
+}
+
+std::vector<SqlParam> Partition(const BoardQuery& q) {
+  return {SqlParam::Int(q.level), SqlParam::Int(static_cast<int>(q.period)), SqlParam::Int(q.periodStart)};
+}
+
+template <typename... More>
+std::vector<SqlParam> With(std::vector<SqlParam> params, More... more) {
+  (params.push_back(std::move(more)), ...);
+  return params;
+}
+}  // namespace
+
+std::vector<BoardRow> SqlStorage::Board(const BoardQuery& q) {
+  SqlRows rows = Connection()->Query(kRowColumns + "ORDER BY b.score DESC, b.achieved_at, b.run_id LIMIT $4",
+                                     With(Partition(q), SqlParam::Int(q.limit)));
   std::vector<BoardRow> board;
-  board.reserve(rows.size());
-  for (SqlRow& r : rows) {
-    BoardRow& row = board.emplace_back();
-    row.rank = offset + static_cast<int64_t>(board.size());
-    row.score = Number(r[0]);
-    row.achievedAt = Number(r[1]);
-    row.run = std::move(r[2]);
-    row.player = std::move(r[3]);
-    row.name = std::move(r[4]);
-  }
+  for (SqlRow& r : rows) board.push_back(BoardRowFrom(r, static_cast<int64_t>(board.size()) + 1));
   return board;
 }
 
-std::vector<BoardRow> SqlStorage::Board(const BoardQuery& query) {
-  auto db = Connection();
-  return Rows(*db, query, 0);
-}
-
+// Rows rank in the board's order: score down, then the earlier run, then the run id. Every step below is a
+// seek into that index, and the rank a count over the part ahead, so a player deep in a million rows costs
+// one index range count, not a walk over every row ahead of them.
 std::vector<BoardRow> SqlStorage::BoardAround(const BoardQuery& q, const std::string& playerId) {
   auto db = Connection();
-  std::vector<SqlParam> where = {SqlParam::Int(q.level), SqlParam::Int(static_cast<int>(q.period)),
-                                 SqlParam::Int(q.periodStart)};
-  std::vector<SqlParam> own = where;
-  own.push_back(SqlParam::Text(playerId));
-  SqlRows entry = db->Query("SELECT score, achieved_at, run_id FROM board "
-                            "WHERE level = $1 AND period = $2 AND period_start = $3 AND player_id = $4",
-                            own);
-  if (entry.empty()) return {};
-  std::vector<SqlParam> above = where;
-  above.push_back(SqlParam::Int(Number(entry[0][0])));
-  above.push_back(SqlParam::Int(Number(entry[0][1])));
-  above.push_back(SqlParam::Text(entry[0][2]));
+  SqlRows own = db->Query(kRowColumns + "AND b.player_id = $4", With(Partition(q), SqlParam::Text(playerId)));
+  if (own.empty()) return {};
+  const int64_t score = Number(own[0][0]), at = Number(own[0][1]);
+  const std::string run = own[0][2];
+  auto tied = [&](std::vector<SqlParam> p) {
+    return With(std::move(p), SqlParam::Int(score), SqlParam::Int(at), SqlParam::Text(run));
+  };
+  const std::string tiedAhead = "AND b.score = $4 AND (b.achieved_at < $5 OR (b.achieved_at = $5 AND b.run_id < $6)) ";
+  const std::string tiedBehind = "AND b.score = $4 AND (b.achieved_at > $5 OR (b.achieved_at = $5 AND b.run_id > $6)) ";
   SqlRows ahead = db->Query(
-      "SELECT COUNT(*) FROM board WHERE level = $1 AND period = $2 AND period_start = $3 AND "
-      "(score > $4 OR (score = $4 AND (achieved_at < $5 OR (achieved_at = $5 AND run_id < $6))))",
-      above);
-  int64_t before = Number(ahead.at(0).at(0));
-  return Rows(*db, q, std::max<int64_t>(0, before - (q.limit - 1) / 2));
+      "SELECT (SELECT COUNT(*) FROM board b WHERE b.level = $1 AND b.period = $2 AND b.period_start = $3 "
+      "AND b.score > $4) + (SELECT COUNT(*) FROM board b WHERE b.level = $1 AND b.period = $2 AND "
+      "b.period_start = $3 " + tiedAhead + ")",
+      tied(Partition(q)));
+  const int64_t rank = Number(ahead.at(0).at(0)) + 1;
+
+  // The nearest rows ahead and behind (nearest first), up to a whole board of each.
+  const int64_t others = q.limit - 1;
+  auto nearest = [&](const std::string& tiedPart, const std::string& tiedOrder, const std::string& beyond,
+                     const std::string& beyondOrder) {
+    SqlRows rows = db->Query(kRowColumns + tiedPart + "ORDER BY " + tiedOrder + " LIMIT $7",
+                             With(tied(Partition(q)), SqlParam::Int(others)));
+    if (static_cast<int64_t>(rows.size()) < others) {
+      SqlRows more = db->Query(kRowColumns + beyond + " ORDER BY " + beyondOrder + " LIMIT $5",
+                               With(Partition(q), SqlParam::Int(score),
+                                    SqlParam::Int(others - static_cast<int64_t>(rows.size()))));
+      for (SqlRow& r : more) rows.push_back(std::move(r));
+    }
+    return rows;
+  };
+  SqlRows before = nearest(tiedAhead, "b.achieved_at DESC, b.run_id DESC", "AND b.score > $4",
+                           "b.score, b.achieved_at DESC, b.run_id DESC");
+  SqlRows after = nearest(tiedBehind, "b.achieved_at, b.run_id", "AND b.score < $4",
+                          "b.score DESC, b.achieved_at, b.run_id");
+  // Half the others from ahead where there are enough behind to fill the rest; near an end, more of the other side.
+  const int64_t behindCount = static_cast<int64_t>(after.size());
+  const int64_t aheadCount = std::min<int64_t>(static_cast<int64_t>(before.size()),
+                                               std::max<int64_t>(others / 2, others - behindCount));
+  const int64_t afterCount = std::min<int64_t>(behindCount, others - aheadCount);
+
+  std::vector<BoardRow> board;
+  for (int64_t i = aheadCount - 1; i >= 0; --i) board.push_back(BoardRowFrom(before[i], rank - i - 1));
+  board.push_back(BoardRowFrom(own[0], rank));
+  for (int64_t i = 0; i < afterCount; ++i) board.push_back(BoardRowFrom(after[i], rank + i + 1));
+  return board;
 }
 
 std::unique_ptr<Storage> OpenStorage(const std::string& db, size_t connections) {

@@ -34,7 +34,6 @@ class SqlStorage : public Storage {
   /// A pooled connection, once the schema is in place.
   ConnectionPool::Lease Connection();
   void RecordVerdict(SqlConnection& db, const std::string& id, const Verdict& verdict, int64_t now);
-  std::vector<BoardRow> Rows(SqlConnection& db, const BoardQuery& query, int64_t offset);
 
   Dialect dialect_;
   ConnectionPool pool_;

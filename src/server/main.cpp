@@ -110,6 +110,13 @@ int main(int argc, char** argv) {
     workDir = pattern;
   }
   verify.workDir = workDir;
+  // The children start in the work folder: the game's path must not depend on where the server started.
+  verify.game = fs::absolute(verify.game).string();
+  if (verify.workers > 0 && access(verify.game.c_str(), X_OK) != 0) {
+    // Every run would fail its verification for the server's own fault: refuse to start instead.
+    std::cerr << "tilt-highway-server: the game binary " << verify.game << " cannot be run (--game)\n";
+    return 1;
+  }
 
   // Signals are taken by one thread; every other thread (and so every worker's child) starts with them blocked.
   sigset_t stopSignals;
@@ -139,6 +146,7 @@ int main(int argc, char** argv) {
   server.set_keep_alive_timeout(readTimeout);
   server.set_keep_alive_max_count(1000);
   server.set_payload_max_length(api.maxReplayBytes);
+  server.set_tcp_nodelay(true);  // an answer goes out in two writes: no wait for the first one's ACK
   Api handlers(*storage, pool, metrics, api);
   handlers.Install(server);
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "menus/LocalBoardScreen.h"
 #include "platform/GameServices.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
@@ -22,7 +23,9 @@ void ShowLeaderboard::ShowScoreBoard() {
   if (signedIn) {
     // The screen belongs to the game-services platform; with another platform active there is nothing to open.
     if (!GameServices::IsActivePlatform()) return;
-    GameServices::ShowLeaderboardUI(id);
+    // Where the menu has the device's own top ten, that answers the press at once: the services' screen
+    // would only lie over it.
+    if (!GetComponent<LocalBoardScreen>()) GameServices::ShowLeaderboardUI(id);
   }
   GameServices::LoadScores(handle(), id, LeaderboardStart::TopScores, 1, LeaderboardCollection::Public,
                            LeaderboardTimeSpan::AllTime, [](const ScoreLoadResult& result) {

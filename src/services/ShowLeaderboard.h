@@ -1,6 +1,6 @@
 #pragma once
 /// The menu's leaderboard object: answers "ShowScoreBoard" by opening the game-services leaderboard screen
-/// (when signed in) and loading the top score for the log.
+/// (when signed in, and unless the object shows the device's own top ten) and loading the top score for the log.
 #include "platform/Describe.h"
 
 class ShowLeaderboard : public Component {

@@ -4,11 +4,11 @@ The same suite runs on SQLite and on PostgreSQL:
   server_api.py SERVER_BINARY sqlite|postgres WORKDIR
 Verification here uses scripted_verifier.py (crashes, hangs and verdicts on demand); the loop with the game's
 own replays is server_loop.py."""
-import json
 import os
 import shutil
 import signal
 import socket
+import subprocess
 import sys
 import time
 import unittest
@@ -182,6 +182,10 @@ class Boards(ServerCase):
         self.assertEqual([r["name"] for r in self.server.board(1, "?limit=2")], ["Ann", "Bob"])
         around = self.server.board(1, "?limit=3&around=" + players["Eve"][0])
         self.assertEqual([(r["rank"], r["name"]) for r in around], [(3, "Cat"), (4, "Eve"), (5, "Dan")])
+        at_top = self.server.board(1, "?limit=3&around=" + players["Ann"][0])
+        self.assertEqual([(r["rank"], r["name"]) for r in at_top], [(1, "Ann"), (2, "Bob"), (3, "Cat")])
+        at_bottom = self.server.board(1, "?limit=4&around=" + players["Dan"][0])
+        self.assertEqual([(r["rank"], r["name"]) for r in at_bottom], [(2, "Bob"), (3, "Cat"), (4, "Eve"), (5, "Dan")])
         self.assertEqual(self.server.board(1, "?around=" + "f" * 32), [])
         for query in ("0", "x", "1?period=year", "1?limit=0", "1?limit=101", "1?limit=-1", "1?around=x'--",
                       "99999999999"):
@@ -310,6 +314,14 @@ class Service(ServerCase):
         self.assertIn("POST", pre.headers["Access-Control-Allow-Methods"])
         self.assertIn("Authorization", pre.headers["Access-Control-Allow-Headers"])
 
+    def test_a_game_binary_that_cannot_run_stops_the_server_at_its_start(self):
+        # Else every run would be rejected for the server's own fault.
+        done = subprocess.run([SERVER, "--db", DB.fresh(), "--listen", "127.0.0.1:0", "--work-dir", self.dir,
+                               "--game", os.path.join(self.dir, "no-such-game")], capture_output=True, text=True,
+                              timeout=60)
+        self.assertEqual(done.returncode, 1)
+        self.assertIn("cannot be run", done.stderr)
+
     def test_health_metrics_and_one_log_line_per_request_without_secrets(self):
         _, token = self.server.player()
         self.verified_run(token, "score=5 run=99")
@@ -323,7 +335,10 @@ class Service(ServerCase):
         text = open(self.server.log_path).read()
         self.assertNotIn(token, text)
         requests = [e for e in self.server.logged() if e["event"] == "request"]
-        self.assertEqual([(e["method"], e["path"]) for e in requests][:2], [("POST", "/v1/players"), ("POST", "/v1/runs")])
+        # Lines are written as answers finish, so two requests close together may log in either order.
+        asked = [(e["method"], e["path"]) for e in requests]
+        self.assertEqual(asked.count(("POST", "/v1/players")), 1)
+        self.assertEqual(asked.count(("POST", "/v1/runs")), 1)
         self.assertTrue(all({"status", "us", "addr", "t"} <= e.keys() for e in requests))
 
     def test_the_database_unreachable_answers_503_and_the_server_recovers(self):

@@ -31,6 +31,8 @@ frames 210
 screenshot $1/hint.png
 send @World EnvCrash
 until HUD.GameOver == true max 30
+until HighScoreEntry.asking == true max 30
+call HighScoreEntry.Skip
 frames 60
 screenshot $1/crashed.png
 load 5
@@ -39,6 +41,8 @@ send @World CarCrash World.VehiclesOnRoad[0]
 until World.PoliceReleased == true max 1500
 send @World Busted
 until HUD.GameOver == true max 30
+until HighScoreEntry.asking == true max 30
+call HighScoreEntry.Skip
 frames 60
 screenshot $1/busted.png
 prefs clear
@@ -47,9 +51,9 @@ frames 125
 set World.CrashCount 2
 send @World Levelup
 until HUD.GameOver == true max 200
-frames 80
+until HighScoreEntry.asking == true max 30
 call HighScoreEntry.Skip
-frames 2
+frames 60
 screenshot $1/levelup.png
 SCN
 }

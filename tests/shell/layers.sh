@@ -16,7 +16,7 @@ game='run vehicle collectibles hud bars environment menus services game art'
 #              procedural art: they include no subsystem at all
 subsystems='vehicle collectibles hud bars environment menus services'
 shared='game art'
-backends='SDL|SDL2/|epoxy/|GL/|bt[A-Z]|BulletCollision/|BulletDynamics/|LinearMath/|ft2build|freetype|sqlite3'
+backends='SDL|SDL2/|epoxy/|GL/|bt[A-Z]|BulletCollision/|BulletDynamics/|LinearMath/|ft2build|freetype|sqlite3|curl/'
 fail=0
 complain() { echo "layers: $*" >&2; fail=1; }
 

@@ -10,6 +10,7 @@
 #include "engine/DrawList.h"
 #include "engine/gui/Draw2D.h"
 #include "engine/gui/GuiPass.h"
+#include "hud/HighScoreEntry.h"
 #include "platform/Controls.h"
 #include "platform/GameObject.h"
 #include "platform/Input.h"
@@ -180,6 +181,11 @@ TEST_F(ScreenShapesTest, EveryButtonInsideTheSafeAreaAtEverySize) {
         ASSERT_NE(target, nullptr) << where;
         ASSERT_GT(SendMessage(target, step.message), 0) << where;
         Frames(step.after);
+        // A run's end asks for a top-ten name first; the panel it then opens is the screen looked at here.
+        if (GameObject* box = WithComponent("HighScoreEntry"); box && box->GetComponent<HighScoreEntry>()->asking) {
+          box->GetComponent<HighScoreEntry>()->Skip();
+          Frames(step.after);
+        }
       }
       ASSERT_EQ(scene().index, step.scene) << where;
       const auto retained = RetainedButtons();

@@ -282,6 +282,12 @@ bool DemoAdNetwork::Command(const std::string& command) {
   return true;
 }
 
+DemoAdNetwork::Timing DemoAdNetwork::onScreenTiming() const {
+  if (shown_.empty()) return {};
+  const Shown& s = shown_.back();
+  return {s.onScreen, s.countdown, s.timeout};
+}
+
 const char* DemoAdNetwork::State() const {
   if (shown_.empty()) return "none";
   return CountdownOver(shown_.back()) ? "done" : "up";

@@ -72,6 +72,12 @@ public:
   const char* State() const;
   /// The full-screen advert on screen, or null.
   const AdSlot* onScreen() const;
+  /// Of the advert on screen: seconds shown so far, seconds until its close works (interstitial) or its
+  /// reward is earned (video), seconds after which it closes itself (0: never). Zeros when none is up.
+  struct Timing {
+    double shown = 0, countdown = 0, timeout = 0;
+  };
+  Timing onScreenTiming() const;
   size_t bannersShown() const;
   /// Screen rectangles of the controls of the full-screen advert (screen pixels).
   static Rect CloseControlRect();

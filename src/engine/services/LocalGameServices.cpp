@@ -387,7 +387,37 @@ LocalGameServices::Stored LocalGameServices::Store(Request& r) {
   return Stored::Later;
 }
 
-void LocalGameServices::StopWriter() { writer_.reset(); }
+void LocalGameServices::StopWriter() {
+  writer_.reset();
+  online_.reset();
+}
+
+bool LocalGameServices::OnlineBoardSet() const { return !Settings::Get("services.server").empty(); }
+
+OnlineBoard* LocalGameServices::Online() {
+  if (!online_ && OnlineBoardSet()) {
+    std::string db = DbPath();
+    if (db == ":memory:") db = DefaultDbPath();
+    const size_t slash = db.rfind('/');
+    std::string folder = (slash == std::string::npos ? std::string(".") : db.substr(0, slash)) + "/online";
+    online_ = std::make_unique<OnlineBoard>(Settings::Get("services.server"), folder, PlayerName());
+  }
+  return online_.get();
+}
+
+void LocalGameServices::SubmitReplay(std::string replay) {
+  if (OnlineBoard* online = Online()) online->Submit(std::move(replay));
+}
+
+void LocalGameServices::LoadOnlineScores(int level, int rowCount, std::function<void(const ScoreLoadResult&)> done,
+                                         Handle owner) {
+  OnlineBoard* online = Online();
+  if (!online) {
+    MainThread::Post(owner, [done = std::move(done)] { done(ScoreLoadResult{}); });
+    return;
+  }
+  online->Load(level, std::clamp(rowCount, 1, 25), owner, std::move(done));
+}
 
 ScoreLoadResult LocalGameServices::Read(const std::string& id, const std::string& userId, LeaderboardStart start,
                                         int rows, LeaderboardTimeSpan span) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/services/OnlineBoard.h"
 #include "engine/services/ScoreWriter.h"
 #include "platform/GameServices.h"
 #include "platform/Math.h"
@@ -50,6 +51,12 @@ public:
   void LoadScores(const std::string& leaderboardId, LeaderboardStart start, int rowCount,
                   LeaderboardCollection collection, LeaderboardTimeSpan timeSpan,
                   std::function<void(const ScoreLoadResult&)> done, Handle owner, bool owned) override;
+  /// "services.server": the score server's address ("" keeps the board local); its outbox and the player's
+  /// file go in "online/" beside the score file.
+  bool OnlineBoardSet() const override;
+  void SubmitReplay(std::string replay) override;
+  void LoadOnlineScores(int level, int rowCount, std::function<void(const ScoreLoadResult&)> done,
+                        Handle owner) override;
 
   /// Frame start, before the main-thread queue is drained: carries out the requests of earlier frames.
   void BeginFrame();
@@ -69,6 +76,8 @@ public:
   bool ScoresAvailable();
   /// Ends the writer of scores that wait for a locked file (before the main-thread queue is cleared).
   void StopWriter();
+  /// The client of the score server, made on first use; null without one.
+  OnlineBoard* Online();
   static Rect CloseControlRect();
 
   static std::string FormatScore(int64_t value);
@@ -118,6 +127,7 @@ private:
 
   sqlite3* db_ = nullptr;
   std::unique_ptr<ScoreWriter> writer_;
+  std::unique_ptr<OnlineBoard> online_;  // made on first use while a server is set
   bool openTried_ = false;
   bool scoresWaitShown_ = false;  // the strip says a score waits for the writer
   sqlite3_stmt* insert_ = nullptr;
