@@ -104,7 +104,7 @@ EDITS
 : >"$dir/empty.thr"
 head -c "$(($(stat -c %s "$played") / 2))" "$played" >"$dir/truncated.thr"
 head -c 1200000 /dev/urandom >"$dir/huge.thr"
-printf 'THRP%s' "$(head -c 500 /dev/urandom | base64 -w0)" >"$dir/garbage.thr"
+{ printf '\x28\xb5\x2f\xfd'; head -c 500 /dev/urandom | base64 -w0; } >"$dir/garbage.thr"
 echo "not a replay at all" >"$dir/text.thr"
 "$edit" - "$dir/bomb.thr" bomb
 while read -r file reason; do expect_rejected "$dir/$file" "$reason"; done <<'FILES'

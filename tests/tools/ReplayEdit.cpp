@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     const std::string zeros(40 << 20, '\0');
     std::string packed(ZSTD_compressBound(zeros.size()), '\0');
     packed.resize(ZSTD_compress(packed.data(), packed.size(), zeros.data(), zeros.size(), 19));
-    return Save(argv[2], "THRP" + packed) ? 0 : 1;
+    return Save(argv[2], packed) ? 0 : 1;
   }
   std::ifstream in(argv[1], std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

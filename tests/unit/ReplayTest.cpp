@@ -126,11 +126,11 @@ TEST(ReplayFile, DamagedFilesAreRefusedWithTheirReason) {
   } cases[] = {
       {"nothing", "", "not a replay"},
       {"another file", "PNG\x0d\x0a\x1a\x0a and more", "not a replay"},
-      {"only the mark", "THRP", "truncated"},
+      {"only zstd's mark", "\x28\xb5\x2f\xfd", "truncated"},
       {"cut in half", good.substr(0, good.size() / 2), "truncated"},
       {"bytes after it", good + "x", "bytes after the replay"},
-      {"garbage packed", "THRP" + std::string(200, '\x5a'), "damaged compression"},
-      {"past a megabyte", "THRP" + std::string(replay::kMaxFileBytes, 'a'), "too large"},
+      {"garbage packed", "\x28\xb5\x2f\xfd" + std::string(200, '\x5a'), "damaged compression"},
+      {"past a megabyte", std::string(replay::kMaxFileBytes + 1, 'a'), "too large"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -11,6 +11,8 @@
 namespace replay {
 namespace {
 
+/// A file is one zstd frame (whose own magic number starts it); what it unpacks to starts with ours.
+constexpr std::string_view kZstdMagic = "\x28\xb5\x2f\xfd";
 constexpr std::string_view kMagic = "THRP";
 // Bounds of what a frame or header may hold: generous for a player, small for an attacker.
 constexpr size_t kMaxText = 1 << 16;
@@ -271,7 +273,7 @@ std::string RunId(const Replay& r) {
 }
 
 std::string Encode(const Replay& r) {
-  std::string payload;
+  std::string payload(kMagic);
   PutVar(payload, kFormatVersion);
   payload += IdentityBytes(r.header);
   PutSigned(payload, r.header.level);
@@ -289,11 +291,9 @@ std::string Encode(const Replay& r) {
     PutText(payload, e.kind);
     PutText(payload, e.arg);
   }
-  std::string file(kMagic);
-  const size_t bound = ZSTD_compressBound(payload.size());
-  file.resize(kMagic.size() + bound);
-  const size_t n = ZSTD_compress(file.data() + kMagic.size(), bound, payload.data(), payload.size(), 9);
-  file.resize(ZSTD_isError(n) ? 0 : kMagic.size() + n);
+  std::string file(ZSTD_compressBound(payload.size()), '\0');
+  const size_t n = ZSTD_compress(file.data(), file.size(), payload.data(), payload.size(), 9);
+  file.resize(ZSTD_isError(n) ? 0 : n);
   return file;
 }
 
@@ -341,13 +341,17 @@ std::optional<Replay> Decode(std::string_view file, std::string& error) {
     error = "too large";
     return std::nullopt;
   }
-  if (file.size() < kMagic.size() || file.substr(0, kMagic.size()) != kMagic) {
+  if (file.size() < kZstdMagic.size() || file.substr(0, kZstdMagic.size()) != kZstdMagic) {
     error = "not a replay";
     return std::nullopt;
   }
   std::string payload;
-  if (!Unpack(file.substr(kMagic.size()), payload, error)) return std::nullopt;
-  Bytes in(payload);
+  if (!Unpack(file, payload, error)) return std::nullopt;
+  if (payload.compare(0, kMagic.size(), kMagic) != 0) {
+    error = "not a replay";
+    return std::nullopt;
+  }
+  Bytes in(payload, kMagic.size());
   const uint64_t version = in.Var();
   if (in.ok() && version != kFormatVersion) {
     error = "replay format " + std::to_string(version) + " (this build reads " + std::to_string(kFormatVersion) + ")";

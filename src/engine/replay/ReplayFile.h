@@ -1,5 +1,5 @@
 #pragma once
-/// A replay file (.thr): a run as its inputs. "THRP", then a zstd frame holding the header, the frames (each
+/// A replay file (.thr): a run as its inputs. One zstd frame holding "THRP", the header, the frames (each
 /// frame's time as its exact 32-bit float and the input as the game read it, each field written only when it
 /// changed), the state hashes taken every few seconds and the frame-stamped outcomes of services and adverts.
 /// Reading is bounded (file size, unpacked size, counts and lengths) and takes hostile bytes apart without
