@@ -291,8 +291,13 @@ std::string Encode(const Replay& r) {
     PutText(payload, e.kind);
     PutText(payload, e.arg);
   }
+  // With the frame's checksum a byte damaged on the way is caught before anything is played.
+  std::unique_ptr<ZSTD_CCtx, size_t (*)(ZSTD_CCtx*)> ctx(ZSTD_createCCtx(), ZSTD_freeCCtx);
+  if (!ctx) return {};
+  ZSTD_CCtx_setParameter(ctx.get(), ZSTD_c_compressionLevel, 9);
+  ZSTD_CCtx_setParameter(ctx.get(), ZSTD_c_checksumFlag, 1);
   std::string file(ZSTD_compressBound(payload.size()), '\0');
-  const size_t n = ZSTD_compress(file.data(), file.size(), payload.data(), payload.size(), 9);
+  const size_t n = ZSTD_compress2(ctx.get(), file.data(), file.size(), payload.data(), payload.size());
   file.resize(ZSTD_isError(n) ? 0 : n);
   return file;
 }
