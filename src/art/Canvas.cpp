@@ -108,10 +108,15 @@ float Noise(float x, float y, int period, uint32_t seed) {
   int x0, y0, x1, y1;
   if ((period & (period - 1)) == 0) {  // the usual case: a mask instead of divisions
     const int m = period - 1;
-    x0 = int(fx) & m, y0 = int(fy) & m, x1 = (x0 + 1) & m, y1 = (y0 + 1) & m;
+    x0 = int(fx) & m;
+    y0 = int(fy) & m;
+    x1 = (x0 + 1) & m;
+    y1 = (y0 + 1) & m;
   } else {
-    x0 = ((int(fx) % period) + period) % period, y0 = ((int(fy) % period) + period) % period;
-    x1 = (x0 + 1) % period, y1 = (y0 + 1) % period;
+    x0 = ((int(fx) % period) + period) % period;
+    y0 = ((int(fy) % period) + period) % period;
+    x1 = (x0 + 1) % period;
+    y1 = (y0 + 1) % period;
   }
   const float sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
   const float a = Hash(x0, y0, seed), b = Hash(x1, y0, seed), c = Hash(x0, y1, seed), d = Hash(x1, y1, seed);
@@ -144,10 +149,15 @@ float NoiseField::operator()(float x, float y) const {
     const float tx = x - fx, ty = y - fy;
     int x0, y0, x1, y1;
     if (o.mask >= 0) {
-      x0 = int(fx) & o.mask, y0 = int(fy) & o.mask, x1 = (x0 + 1) & o.mask, y1 = (y0 + 1) & o.mask;
+      x0 = int(fx) & o.mask;
+      y0 = int(fy) & o.mask;
+      x1 = (x0 + 1) & o.mask;
+      y1 = (y0 + 1) & o.mask;
     } else {
-      x0 = ((int(fx) % o.period) + o.period) % o.period, y0 = ((int(fy) % o.period) + o.period) % o.period;
-      x1 = (x0 + 1) % o.period, y1 = (y0 + 1) % o.period;
+      x0 = ((int(fx) % o.period) + o.period) % o.period;
+      y0 = ((int(fy) % o.period) + o.period) % o.period;
+      x1 = (x0 + 1) % o.period;
+      y1 = (y0 + 1) % o.period;
     }
     const float sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
     const float* r0 = &o.v[size_t(y0) * o.period];

@@ -98,10 +98,8 @@ void MeshBuilder::Facing(const Vector3* p, int n, const Paint& paint, Vector3 ou
 }
 
 void MeshBuilder::TwoSided(const Vector3* p, int n, const Paint& front, const Paint& back) {
-  const Vector3 nn = NewellNormal(p, n);
   Emit(p, n, front, false);
   Emit(p, n, back, true);
-  (void)nn;
 }
 
 void MeshBuilder::Hull(const std::array<Vector3, 8>& c, const BoxPaint& faces) {

@@ -257,8 +257,6 @@ void RoadScene(Canvas& c, float horizon, Color skyTop, Color skyBottom, bool nig
   c.Fill(0, hy - 2, W, H, [](float, float) { return -1.f; }, Shade::Vertical(hill2, night ? Hex(0x102420) : Hex(0x3E9A2C), hy, H));
   // The road narrowing to the horizon, with kerbs and dashes.
   const float vx = W * 0.5f;
-  auto roadAt = [&](float y, float half) { return std::vector<float>{vx - half * (y - hy), y}; };
-  (void)roadAt;
   const float k = (W * 0.75f) / (H - hy);  // half width per pixel below the horizon
   const float asphalt[8] = {vx - 2, hy, vx + 2, hy, vx + k * (H - hy), H, vx - k * (H - hy), H};
   c.Fill(0, hy, W, H, [&](float x, float y) { return sdf::Polygon(x, y, asphalt, 4); }, Shade::Vertical(Hex(0x6A6D75), Hex(0x44474F), hy, H));

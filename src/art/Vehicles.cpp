@@ -332,8 +332,7 @@ std::unique_ptr<Mesh> Ambulance() {
   s.wheelR = 0.21f;
   s.wheelInset = 0.36f;
   CarPaints p = Painted(white, white);
-  const Cabin cab = Car(b, s, p);
-  (void)cab;
+  Car(b, s, p);
   // Patient box behind the cab.
   b.Box({0, 0.92f, -0.39f}, {1.1f, 0.62f, 1.62f}, white);
   b.Box({0, 1.245f, -0.39f}, {1.04f, 0.03f, 1.56f}, Hex(0xE8E8E4));

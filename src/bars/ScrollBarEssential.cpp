@@ -6,49 +6,13 @@
 #include "platform/Log.h"
 #include "run/World.h"
 
-namespace bars {
-float FillLength(float extent, int max, int value) {
-  if (max == 0) return 0;
-  return extent / float(max) * float(value);
-}
-int TileCount(float extent, float size) {
-  if (!(size > 0) || !(extent > 0) || !std::isfinite(extent)) return 0;
-  return int(std::ceil(extent / size));
-}
-}  // namespace bars
-
 namespace {
-Rect S(float x, float y, float w, float h) { return ScaledRect::scaledRect(x, y, w, h); }
-float TexW(const Texture* t) { return t ? float(t->width()) : 0.f; }
-float TexH(const Texture* t) { return t ? float(t->height()) : 0.f; }
 bool IsAmbulanceScene() { return Scenes::activeIndex() == 9; }
 }  // namespace
 
-ScrollBarEssential::ScrollBarEssential() {
-  style.fontStyle = FontStyle::Bold;
-  style.normal.textColor = Color::White();
-}
-
-ScrollBarEssential::ScrollBarEssential(Rect frame, bool vertical, const Texture* frameTexture,
-                                       const Texture* fillTexture, float rotation)
-    : ScrollBarEssential() {
-  ScrollBarDimens = frame;
-  VerticleBar = vertical;
-  ScrollBarBubbleTexture = frameTexture;
-  ScrollTexture = fillTexture;
-  texture_rotation = rotation;
-  pivotVector = frame.center();
-}
-
-ScrollBarEssential::ScrollBarEssential(Rect frame, Rect fill, bool vertical, const Texture* frameTexture,
-                                       const Texture* fillTexture, float rotation)
-    : ScrollBarEssential(frame, vertical, frameTexture, fillTexture, rotation) {
-  ScrollBarTextureDimens = fill;
-}
-
 ScrollBarEssential::ScrollBarEssential(Rect frame, Rect fill, bool vertical, const Texture* frameTexture,
                                        const Texture* fillTexture, const Texture* altFillTexture, float rotation)
-    : ScrollBarEssential(frame, fill, vertical, frameTexture, fillTexture, rotation) {
+    : ScrollBarBody(frame, fill, vertical, frameTexture, fillTexture, rotation) {
   AltScrollTexture = altFillTexture;
 }
 
@@ -74,46 +38,25 @@ void ScrollBarEssential::Draw(bool red, float green, float redValue) {
   const Matrix4 saved = GUI::matrix;
   GUIUtility::RotateAroundPivot(texture_rotation, pivotVector);
   const Rect& b = ScrollBarDimens;
-  const Rect& f = ScrollBarTextureDimens;
-  const bool fillFollowsFrame = f.width == 0 || f.height == 0;
   const Texture* fill = red ? AltScrollTexture : ScrollTexture;
   const Texture* frame = ScrollBarBubbleTexture;
   if (!VerticleBar) {
-    if (fillFollowsFrame)
-      GUI::DrawTexture(S(b.x, b.y, bars::FillLength(b.width, max_value, current_value), TexH(frame)), fill);
-    else
-      GUI::DrawTexture(S(b.x + f.x, b.y + f.y, bars::FillLength(f.width, max_value, current_value), f.height), fill);
-    const int tiles = bars::TileCount(b.width, TexW(frame));
-    for (int i = 0; i < tiles; ++i) GUI::DrawTexture(S(b.x + float(i) * TexW(frame), b.y, TexW(frame), TexH(frame)), frame);
+    GUI::DrawTexture(FillRect(&ScaledRect::scaledRect), fill);
+    DrawFrameTiles(&ScaledRect::scaledRect);
   } else if (!LevelUp) {
-    auto drawFill = [&] {
-      if (fillFollowsFrame)
-        GUI::DrawTexture(S(b.x, b.y + b.height, TexW(frame), bars::FillLength(b.height, max_value, -current_value)), fill);
-      else
-        GUI::DrawTexture(S(b.x + f.x, b.y + f.y + f.height, f.width, bars::FillLength(f.height, max_value, -current_value)),
-                         fill);
-    };
+    const Rect whole = ScaledRect::scaledRect(b.x, b.y, b.width, b.height);
     if (red) {
-      GUI::DrawTexture(S(b.x, b.y, b.width, b.height), frame);
+      GUI::DrawTexture(whole, frame);
       auto channel = [](float v) { return std::round(std::fmin(std::fmax(v, 0.f), 1.f) * 255.f) / 255.f; };
       color = Color(channel(redValue), channel(green), 0, 1);
       GUI::color = color;
-      drawFill();
+      GUI::DrawTexture(FillRect(&ScaledRect::scaledRect), fill);
     } else {
-      drawFill();
-      GUI::DrawTexture(S(b.x, b.y, b.width, b.height), frame);
+      GUI::DrawTexture(FillRect(&ScaledRect::scaledRect), fill);
+      GUI::DrawTexture(whole, frame);
     }
   }
-  if (b.Contains(Event::current().mousePosition)) {
-    MouseInRect = true;
-    GUIUtility::RotateAroundPivot(-texture_rotation, pivotVector);
-    const std::string label = std::to_string(current_value) + " / " + std::to_string(max_value);
-    string_size = style.CalcSize(label);
-    const float sx = string_size.x, sy = string_size.y;
-    GUI::Label(S(b.x + b.width / 2 - sx / 2, b.y + b.height / 2 - sy / 2, sx, sy * 1.5f), label, style);
-  } else {
-    MouseInRect = false;
-  }
+  DrawHoverLabel(&ScaledRect::scaledRect, true);
   GUI::matrix = saved;
 }
 

@@ -2,24 +2,18 @@
 /// An immediate-mode meter: an integer value between 0 and a maximum, drawn as a fill inside a frame
 /// texture, horizontal or vertical, rotated about its centre, labelled while the pointer is over it. The
 /// two subclasses take their maxima from the loaded scene.
-#include <string>
-
-#include "platform/Describe.h"
-#include "platform/Gui.h"
+#include "bars/ScrollBarBody.h"
 
 class World;
 
-class ScrollBarEssential : public Component {
+class ScrollBarEssential : public ScrollBarBody<Component> {
 public:
-  ScrollBarEssential();
-  ScrollBarEssential(Rect frame, bool vertical, const Texture* frameTexture, const Texture* fillTexture, float rotation);
-  ScrollBarEssential(Rect frame, Rect fill, bool vertical, const Texture* frameTexture, const Texture* fillTexture,
-                     float rotation);
+  using ScrollBarBody::ScrollBarBody;
   ScrollBarEssential(Rect frame, Rect fill, bool vertical, const Texture* frameTexture, const Texture* fillTexture,
                      const Texture* altFillTexture, float rotation);
 
-  int current_value = 0;
-  int max_value = 0;
+  using ScrollBarBody::current_value;
+  using ScrollBarBody::max_value;
   bool LevelUp = false, LevelDown = false;
   Ref<GameObject> TargetObject;
   Color color = Color(0, 1, 0, 1);  ///< 8-bit channels, as the last DrawBarRed tint
@@ -42,16 +36,6 @@ protected:
   virtual int DetermineMaxVal(int value) { return value; }
   virtual void ProcessValue(int value) { current_value += value; }
 
-  GUIStyle style;
-  Vector2 string_size{0};
-  Vector2 pivotVector{0};
-  bool MouseInRect = false;
-  Rect ScrollBarDimens;
-  Rect ScrollBarTextureDimens;
-  bool VerticleBar = false;
-  float texture_rotation = 0;
-  const Texture* ScrollBarBubbleTexture = nullptr;
-  const Texture* ScrollTexture = nullptr;
   const Texture* AltScrollTexture = nullptr;
 
 private:
@@ -88,12 +72,3 @@ public:
 protected:
   int DetermineMaxVal(int value) override { return value; }
 };
-
-namespace bars {
-/// Length of the part of `extent` that `value` of `max` fills; nothing while no maximum is set (a zero
-/// maximum would divide into an infinite or undefined rectangle).
-float FillLength(float extent, int max, int value);
-/// How many copies of a texture `size` wide tile `extent` (i = 0, 1, … while extent ÷ size > i); none for a
-/// missing or empty texture.
-int TileCount(float extent, float size);
-}  // namespace bars

@@ -1,78 +1,20 @@
 #include "bars/ScrollBarEssentials.h"
 
 #include <cmath>
-#include <string>
-
-#include "bars/ScrollBarEssential.h"
 
 namespace {
+/// The plain bars lay out in raw screen pixels.
+Rect Pixels(float x, float y, float width, float height) { return Rect(x, y, width, height); }
 float TexW(const Texture* t) { return t ? float(t->width()) : 0.f; }
 float TexH(const Texture* t) { return t ? float(t->height()) : 0.f; }
 }  // namespace
 
-ScrollBarEssentials::ScrollBarEssentials() {
-  style.fontStyle = FontStyle::Bold;
-  style.normal.textColor = Color::White();
-}
-
-ScrollBarEssentials::ScrollBarEssentials(Rect frame, bool vertical, const Texture* frameTexture,
-                                         const Texture* fillTexture, float rotation)
-    : ScrollBarEssentials() {
-  ScrollBarDimens = frame;
-  VerticleBar = vertical;
-  ScrollBarBubbleTexture = frameTexture;
-  ScrollTexture = fillTexture;
-  texture_rotation = rotation;
-  pivotVector = frame.center();
-}
-
-ScrollBarEssentials::ScrollBarEssentials(Rect frame, Rect fill, bool vertical, const Texture* frameTexture,
-                                         const Texture* fillTexture, float rotation)
-    : ScrollBarEssentials(frame, vertical, frameTexture, fillTexture, rotation) {
-  ScrollBarTextureDimens = fill;
-}
-
-void ScrollBarEssentials::DrawHoverLabel(bool rotateBack) {
-  const Rect& b = ScrollBarDimens;
-  if (!b.Contains(Event::current().mousePosition)) {
-    MouseInRect = false;
-    return;
-  }
-  MouseInRect = true;
-  if (rotateBack) GUIUtility::RotateAroundPivot(-texture_rotation, pivotVector);
-  const std::string label = std::to_string(current_value) + " / " + std::to_string(max_value);
-  string_size = style.CalcSize(label);
-  const float sx = string_size.x, sy = string_size.y;
-  GUI::Label(Rect(b.x + b.width / 2 - sx / 2, b.y + b.height / 2 - sy / 2, sx, sy * 1.5f), label, style);
-}
-
 void ScrollBarEssentials::DrawBar() {
   const Matrix4 saved = GUI::matrix;
   GUIUtility::RotateAroundPivot(texture_rotation, pivotVector);
-  const Rect& b = ScrollBarDimens;
-  const Rect& f = ScrollBarTextureDimens;
-  const bool fillFollowsFrame = f.width == 0 || f.height == 0;
-  const Texture* frame = ScrollBarBubbleTexture;
-  if (!VerticleBar) {
-    if (fillFollowsFrame)
-      GUI::DrawTexture(Rect(b.x, b.y, bars::FillLength(b.width, max_value, current_value), TexH(frame)), ScrollTexture);
-    else
-      GUI::DrawTexture(Rect(b.x + f.x, b.y + f.y, bars::FillLength(f.width, max_value, current_value), f.height),
-                       ScrollTexture);
-    const int tiles = bars::TileCount(b.width, TexW(frame));
-    for (int i = 0; i < tiles; ++i) GUI::DrawTexture(Rect(b.x + float(i) * TexW(frame), b.y, TexW(frame), TexH(frame)), frame);
-  } else {
-    if (fillFollowsFrame)
-      GUI::DrawTexture(Rect(b.x, b.y + b.height, TexW(frame), bars::FillLength(b.height, max_value, -current_value)),
-                       ScrollTexture);
-    else
-      GUI::DrawTexture(
-          Rect(b.x + f.x, b.y + f.y + f.height, f.width, bars::FillLength(f.height, max_value, -current_value)),
-          ScrollTexture);
-    const int tiles = bars::TileCount(b.height, TexH(frame));
-    for (int i = 0; i < tiles; ++i) GUI::DrawTexture(Rect(b.x, b.y + float(i) * TexH(frame), TexW(frame), TexH(frame)), frame);
-  }
-  DrawHoverLabel(true);
+  GUI::DrawTexture(FillRect(&Pixels), ScrollTexture);
+  DrawFrameTiles(&Pixels);
+  DrawHoverLabel(&Pixels, true);
   GUI::matrix = saved;
 }
 
@@ -129,7 +71,7 @@ void GlobeBarSystem::DrawBar() {
     GUI::DrawTexture(VerticleBar ? Rect(0, o, TexW(frame), TexH(frame)) : Rect(o, 0, TexW(frame), TexH(frame)), frame);
   }
   GUI::EndGroup();
-  DrawHoverLabel(false);
+  DrawHoverLabel(&Pixels, false);
 }
 
 void ScrollBarEssentials::Reflect(TypeBuilder<ScrollBarEssentials>& t) {

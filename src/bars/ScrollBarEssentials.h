@@ -2,15 +2,11 @@
 /// A family of immediate-mode bars that are plain objects (not components), drawn in raw screen pixels, and
 /// the kinds that the demonstration components build: health, mana, experience (with levels) and a globe
 /// whose fill is revealed rather than stretched.
-#include "platform/Describe.h"
-#include "platform/Gui.h"
+#include "bars/ScrollBarBody.h"
 
-class ScrollBarEssentials {
+class ScrollBarEssentials : public ScrollBarBody<PlainObject> {
 public:
-  ScrollBarEssentials();
-  ScrollBarEssentials(Rect frame, bool vertical, const Texture* frameTexture, const Texture* fillTexture, float rotation);
-  ScrollBarEssentials(Rect frame, Rect fill, bool vertical, const Texture* frameTexture, const Texture* fillTexture,
-                      float rotation);
+  using ScrollBarBody::ScrollBarBody;
   virtual ~ScrollBarEssentials() = default;
 
   virtual void DrawBar();
@@ -25,21 +21,6 @@ public:
 
 protected:
   virtual int DetermineMaxVal(int value) { return value; }
-  /// The value label, centred on the bar, while the pointer is over it.
-  void DrawHoverLabel(bool rotateBack);
-
-  GUIStyle style;
-  Vector2 string_size{0};
-  Vector2 pivotVector{0};
-  bool MouseInRect = false;
-  int current_value = 0;
-  int max_value = 0;
-  Rect ScrollBarDimens;
-  Rect ScrollBarTextureDimens;
-  bool VerticleBar = false;
-  float texture_rotation = 0;
-  const Texture* ScrollBarBubbleTexture = nullptr;
-  const Texture* ScrollTexture = nullptr;
 
   friend class GUIController;
   friend class ExampleGUIAspectsController;

@@ -8,7 +8,7 @@
 
 class RectTransform;
 class Camera;
-struct GUIStyle;
+class GUIStyle;
 
 class TweenCollectible : public Component {
 public:

@@ -38,7 +38,7 @@ void ForEachTicking(Scene& scene, uint32_t hook, Fn&& fn) {
       current = go;
       active = go->alive() && go->activeInHierarchy();
     }
-    if (active && go->alive() && c->started && c->enabled) fn(*c);
+    if (active && go->alive() && c->started() && c->enabled) fn(*c);
   }
 }
 }  // namespace
@@ -158,30 +158,30 @@ void Engine::StartPending() {
   uint64_t reached = 0;
   for (size_t i = 0; i < list.size(); ++i) {
     Component* c = list[i];
-    reached = c->tickOrder;
-    if (c->started || !c->alive()) continue;
+    reached = c->tickOrder();
+    if (c->started() || !c->alive()) continue;
     GameObject* go = &c->gameObject();
     if (go != current) {
       current = go;
       active = go->alive() && go->activeInHierarchy();
     }
     if (!active || !go->alive() || !c->enabled) continue;
-    c->started = true;
+    c->started_ = true;
     if (c->type()->hooks & kHookStart) c->Start();
     if (ticks.hasIncoming()) {
       // Components created just now take their places; the walk goes on after the one it reached.
       ticks.Merge();
       i = size_t(std::upper_bound(list.begin(), list.end(), reached,
-                                  [](uint64_t order, const Component* x) { return order < x->tickOrder; }) - list.begin()) - 1;
+                                  [](uint64_t order, const Component* x) { return order < x->tickOrder(); }) - list.begin()) - 1;
     }
   }
-  std::erase_if(list, [](const Component* c) { return c->started || !c->alive(); });
+  std::erase_if(list, [](const Component* c) { return c->started() || !c->alive(); });
 }
 
 void Engine::AwakeAndStart(Component& c) {
   c.RunAwake();
-  if (!c.alive() || c.started) return;
-  c.started = true;
+  if (!c.alive() || c.started()) return;
+  c.started_ = true;
   if (c.type()->hooks & kHookStart) c.Start();
 }
 

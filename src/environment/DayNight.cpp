@@ -48,14 +48,16 @@ void DayNightChange::UpdateDaylight() {
 
 void DayNightChange::UpdateFog() {
   const float q = quarterDay > 0 ? quarterDay : 1.f;
-  Color from, to;
-  float start;
-  if (currentPhase == Dawn) from = dawnDuskFog, to = dayFog, start = dawnTime;
-  else if (currentPhase == Day) from = dayFog, to = dawnDuskFog, start = dayTime;
-  else if (currentPhase == Dusk) from = dawnDuskFog, to = nightFog, start = duskTime;
-  else if (currentPhase == Night) from = nightFog, to = dawnDuskFog, start = nightTime;
+  struct Leg {
+    Color from, to;
+    float start;
+  } leg;
+  if (currentPhase == Dawn) leg = {dawnDuskFog, dayFog, dawnTime};
+  else if (currentPhase == Day) leg = {dayFog, dawnDuskFog, dayTime};
+  else if (currentPhase == Dusk) leg = {dawnDuskFog, nightFog, duskTime};
+  else if (currentPhase == Night) leg = {nightFog, dawnDuskFog, nightTime};
   else return;
-  RenderSettings::setFogColor(math::Lerp(from, to, (currentCycleTime - start) / q));
+  RenderSettings::setFogColor(math::Lerp(leg.from, leg.to, (currentCycleTime - leg.start) / q));
 }
 
 void DayNightChange::SetDawn() {

@@ -76,7 +76,8 @@ void HighScoreEntry::Cancel() {
 void HighScoreEntry::Ask(int score) {
   pendingScore = score;
   asking = true;
-  prompt_ = "Top ten on level " + std::to_string(level) + "!\n" + std::to_string(score) + " points. Your name:";
+  const char* unit = score == 1 ? " point" : " points";
+  prompt_ = "Top ten on level " + std::to_string(level) + "!\n" + std::to_string(score) + unit + ". Your name:";
   field_ = playerName + "_";
   Input::state().textWanted = true;
 }
@@ -135,6 +136,7 @@ void HighScoreEntry::Reflect(TypeBuilder<HighScoreEntry>& t) {
       .field("pendingScore", &M::pendingScore)
       .field("level", &M::level)
       .field("playerName", &M::playerName)
+      .readonly<std::string>("prompt", [](M& m) { return m.prompt_; })
       .op("Submit", &M::Submit)
       .op("Skip", &M::Skip);
 }

@@ -20,6 +20,14 @@ void ShowSlider(GameObject* go, float v) {
 
 int Percent(float v) { return int(std::lround(v * 100)); }
 
+// A computer steers with keys, mouse or gamepad: only a tilt sensor (or the console's tilt, which stands for
+// one) has a pose to calibrate.
+bool HasTiltSensor() {
+  const Input::State& in = Input::state();
+  return in.tiltSensor || in.sensorTilt;
+}
+constexpr const char* kNoSensor = "No tilt sensor here: nothing to calibrate";
+
 void SetPercent(IntKey key, float v) {
   const int p = Percent(math::Clamp01(v));
   if (p == 100) Prefs::Delete(key);  // the default needs no key
@@ -45,8 +53,9 @@ void ControlsScreen::Update() {
 
 void ControlsScreen::Show() {
   if (Panel) Panel->SetActive(true);
-  SetText(CalibrationStatus, controls::Calibrated() ? "Calibrated: your own pose steers straight"
-                                                    : "Hold the phone as you play and press Calibrate");
+  SetText(CalibrationStatus, !HasTiltSensor()          ? kNoSensor
+                             : controls::Calibrated() ? "Calibrated: your own pose steers straight"
+                                                      : "Hold the phone as you play, then Calibrate");
   Refresh();
 }
 
@@ -71,6 +80,10 @@ void ControlsScreen::SetSensitivity(float value) {
 }
 
 void ControlsScreen::Calibrate() {
+  if (!HasTiltSensor()) {
+    SetText(CalibrationStatus, kNoSensor);
+    return;
+  }
   const bool ok = controls::Calibrate(Input::rawAcceleration());
   SetText(CalibrationStatus, ok ? "Calibrated: this pose now steers straight" : "No steady reading: try again");
   Refresh();

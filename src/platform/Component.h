@@ -34,17 +34,25 @@ public:
   virtual void OnTriggerEnter(Collider& other) {}
   virtual void OnPointerDown() {}
 
-  // Engine bookkeeping.
-  void Attach(GameObject* owner, const TypeInfo* type) { gameObject_ = owner; type_ = type; }
-  /// The creation step, once in the component's life (a dead component has none).
-  void RunAwake();
-  bool awoken = false;  ///< its creation step has run
-  bool started = false;
-  uint64_t tickOrder = 0;  ///< place in the scene's tick order (the object's serial, then the index on it)
+  /// Its creation step has run.
+  bool awoken() const { return awoken_; }
+  /// Its start step has run.
+  bool started() const { return started_; }
+  /// Its place in the scene's tick order (the object's serial, then the index on it).
+  uint64_t tickOrder() const { return tickOrder_; }
 
 private:
+  // The engine's bookkeeping: the object that owns the component sets it up and wakes it, the frame loop starts it.
+  friend class GameObject;
+  friend class Engine;
+  /// The creation step, once in the component's life (a dead component has none).
+  void RunAwake();
+
   GameObject* gameObject_ = nullptr;
   const TypeInfo* type_ = nullptr;
+  bool awoken_ = false;
+  bool started_ = false;
+  uint64_t tickOrder_ = 0;
 };
 
 /// Which hooks `T` overrides, read off the types of its member pointers at compile time.

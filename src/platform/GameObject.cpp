@@ -66,8 +66,8 @@ void GameObject::WakeTree() {
 }
 
 void Component::RunAwake() {
-  if (awoken || !alive()) return;
-  awoken = true;
+  if (awoken_ || !alive()) return;
+  awoken_ = true;
   if (type_->hooks & kHookAwake) Awake();
 }
 
@@ -81,8 +81,9 @@ Component* GameObject::GetComponent(const TypeInfo* type) const {
 Component* GameObject::AddComponent(const TypeInfo* type) {
   if (!type || !type->createComponent) return nullptr;
   Component* c = type->createComponent();
-  c->Attach(this, type);
-  c->tickOrder = (serial_ << 16) | uint64_t(components_.size());
+  c->gameObject_ = this;
+  c->type_ = type;
+  c->tickOrder_ = (serial_ << 16) | uint64_t(components_.size());
   components_.emplace_back(c);
   if (scene_) scene_->ticks().Add(*c);
   if (FollowedByPhysics(*c)) Physics::StructureChanged();  // a new listener (bodies and colliders count themselves)

@@ -5,7 +5,7 @@
 #include "platform/Component.h"
 
 namespace {
-bool Earlier(const Component* a, const Component* b) { return a->tickOrder < b->tickOrder; }
+bool Earlier(const Component* a, const Component* b) { return a->tickOrder() < b->tickOrder(); }
 }  // namespace
 
 TickLists::TickLists() {
@@ -31,7 +31,7 @@ void TickLists::Merge() {
     if (hooks & kHookFixedUpdate) fixed_.push_back(c);
     if (hooks & kHookUpdate) update_.push_back(c);
     if (hooks & kHookGUI) gui_.push_back(c);
-    if (!c->started) unstarted_.push_back(c);
+    if (!c->started()) unstarted_.push_back(c);
   }
   for (Tracked& t : tracked_) {
     const size_t first = t.list.size();

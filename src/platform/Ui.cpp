@@ -326,7 +326,7 @@ void Slider::Set(float v, bool notify) {
   v = Constrain(v);
   if (v == value_) return;
   value_ = v;
-  if (notify && awoken) {  // changes while a scene file is read notify nobody
+  if (notify && awoken()) {  // changes while a scene file is read notify nobody
     const Value arg(v);
     InvokeUiCalls(onValueChanged, &arg);
   }

@@ -1,5 +1,7 @@
 #include "run/Tutorial.h"
 
+#include <cmath>
+
 #include "platform/Controls.h"
 #include "platform/Input.h"
 #include "platform/Rendering.h"
@@ -84,6 +86,12 @@ void Tutorial::Update() {
   const float targetZ = far ? farPoint : nearPoint;
   Vector3 p = tr.position();
   p.z = math::Lerp(p.z, targetZ, 0.1f);
+  if (const Camera* camera = Camera::main()) {
+    // Up or down its own plane to where the camera sees the foot's height (the camera looks down the road).
+    const Ray ray = camera->ViewportPointToRay({0.5f, footHeight, 0});
+    const float along = std::abs(ray.direction.z) > 1e-4f ? (p.z - ray.origin.z) / ray.direction.z : -1.f;
+    if (along > 0 && std::isfinite(along)) p.y = ray.GetPoint(along).y;
+  }
   tr.setPosition(p);
   if (text_) text_->fontSize = far ? farSize : nearSize;
   ShowText();
@@ -108,6 +116,7 @@ void Tutorial::Reflect(TypeBuilder<Tutorial>& b) {
       .field("HintDisplayTime", &Tutorial::HintDisplayTime)
       .field("farPoint", &Tutorial::farPoint)
       .field("nearPoint", &Tutorial::nearPoint)
+      .field("footHeight", &Tutorial::footHeight)
       .field("farSize", &Tutorial::farSize)
       .field("nearSize", &Tutorial::nearSize)
       .field("HintFinished", &Tutorial::HintFinished)

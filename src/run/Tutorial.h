@@ -14,6 +14,10 @@ public:
   int HintDisplayTime = 0;
   float farPoint = -2.6f, nearPoint = -7.f;
   int farSize = 36, nearSize = 24;
+  /// Where the text's foot stands on the screen, from its bottom (0) to its top (1): the text keeps that height
+  /// in the camera's view, so the camera easing into its driving pose at a run's start does not sweep it
+  /// up across the score.
+  float footHeight = 0.5f;
   bool HintFinished = false;
 
   static constexpr int kCountedHints = 12;

@@ -90,7 +90,8 @@ TEST_P(PlayedFrames, FramesWithoutEventsAllocateNothing) {
     const std::size_t made = alloc::Count() - before;
     all += made;
     const float x = world->Hero->transform().position().x;
-    left = std::min(left, x), right = std::max(right, x);
+    left = std::min(left, x);
+    right = std::max(right, x);
     if (engine.scene().createdAtRunTime() != created || Log::linesWritten() != logged ||
         (tutorial && tutorial->t > hintTime))
       continue;

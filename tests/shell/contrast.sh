@@ -79,9 +79,9 @@ measure_size() {  # measure_size WxH: every text of the list at that size; the c
   done <<LIST
 intro1.png 44 37 680 100 level 1 intro title
 intro3.png 44 37 680 100 level 3 intro title
-intro1.png 74 699 620 150 level 1 intro description
+intro1.png 74 667 620 150 level 1 intro description
 complete.png 136 846 496 40 game-complete subtitle
-hint.png 190 320 390 120 first tutorial hint
+hint.png 190 440 390 90 first tutorial hint
 crashed.png 84 187 600 120 crashed title
 crashed.png 84 592 600 90 crashed score
 busted.png 84 187 600 120 busted title
@@ -95,7 +95,7 @@ LIST
   [ "$s" = 720x1600 ] && top=-300
   measure "$s" hint.png 284 "$top" 200 80 "running score" rimmed || failed=$((failed + 1))
   # The meters hang from the top-left corner of the window, which is the reference's only on a 3:4 area.
-  [ "$s" = 720x1600 ] || measure "$s" hint.png 8 452 144 30 "coin meter count" || failed=$((failed + 1))
+  [ "$s" = 720x1600 ] || measure "$s" hint.png 96 21 140 28 "coin meter count" || failed=$((failed + 1))
   return "$failed"
 }
 

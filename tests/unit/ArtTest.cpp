@@ -176,8 +176,14 @@ TEST_F(ArtTest, VehiclesStandUprightAndFaceTheirWayAtTheirRestPoses) {
       const Vector3 p = q * v.position + Vector3(0, c.rideHeight, 0);
       lo = glm::min(lo, p);
       hi = glm::max(hi, p);
-      if (v.color == art::pal::kHeadlight) head += p, ++nh;
-      if (v.color == art::pal::kTaillight) tail += p, ++nt;
+      if (v.color == art::pal::kHeadlight) {
+        head += p;
+        ++nh;
+      }
+      if (v.color == art::pal::kTaillight) {
+        tail += p;
+        ++nt;
+      }
     }
     EXPECT_NEAR(lo.y, 0.f, 0.02f) << "wheels on the road";
     EXPECT_GE(hi.y, c.minHeight);
@@ -240,7 +246,11 @@ TEST_F(ArtTest, RestPoseTurnsAnUprightModelAsTheGameExpects) {
     art::OrientForRest(m, c.pose, c.yaw);
     Vector3 top(0), front(0);
     int nt = 0, nf = 0;
-    for (const Vertex& v : m.vertices) (v.color == Color::White() ? (top += v.position, ++nt) : (front += v.position, ++nf));
+    for (const Vertex& v : m.vertices) {
+      const bool isTop = v.color == Color::White();
+      (isTop ? top : front) += v.position;
+      ++(isTop ? nt : nf);
+    }
     top /= float(nt);
     front /= float(nf);
     const Quaternion q = math::Euler(c.pose);

@@ -47,7 +47,8 @@ TEST_F(ColumnLaneTest, CoinColumnsSpanTheRoadElsewhereAndKeepTheSceneLaneInThePo
   float lo = 9, hi = -9;
   Roll<CoinGenerator>(3, 400, [&](float x) {
     ASSERT_LE(std::fabs(x), 2.1f);
-    lo = std::min(lo, x), hi = std::max(hi, x);
+    lo = std::min(lo, x);
+    hi = std::max(hi, x);
   });
   EXPECT_LT(lo, -1.9f);
   EXPECT_GT(hi, 1.9f);

@@ -218,7 +218,8 @@ TEST_F(GameServicesTest, AnUnusableScoreFileMakesReportsFailAndNothingElse) {
 // A damaged score file is kept aside under a numbered name, never overwritten, and a new one takes the scores.
 TEST_F(GameServicesTest, ADamagedScoreFileIsSetAsideAndANewOneStarted) {
   const auto db = dir / "scores.db";
-  const std::string garbage = std::string(4096, '\x5a') + "not a database";
+  std::string garbage(4096, '\x5a');
+  garbage.append("not a database");
   struct Case {
     const char* name;
     std::function<void()> damage;

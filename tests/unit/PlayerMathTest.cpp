@@ -62,7 +62,8 @@ TEST(Steering, DrivenMoveStopsAtTheLimitAndCoastingCreepsToTheCentre) {
   }
   EXPECT_NEAR(x, 1.5f, 1e-4f);
   // Coasting: 0.01 per frame toward the centre, the look target 0.03.
-  x = 0.05f, look = 1.f;
+  x = 0.05f;
+  look = 1.f;
   x = steering::CoastX(x, look);
   EXPECT_NEAR(x, 0.04f, 1e-6f);
   EXPECT_NEAR(look, 0.97f, 1e-6f);

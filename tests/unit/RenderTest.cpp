@@ -308,7 +308,10 @@ TEST_F(GlTest, DrawsMeshesTexturesAndTheTwoDLayer) {
     void Gui(Scene&) override {
       DrawCommand& q = DrawList::Get().Add();
       const float w = float(Screen::width()) / 2, h = float(Screen::height()) / 2;
-      q.corners[0] = {0, 0}, q.corners[1] = {w, 0}, q.corners[2] = {w, h}, q.corners[3] = {0, h};
+      q.corners[0] = {0, 0};
+      q.corners[1] = {w, 0};
+      q.corners[2] = {w, h};
+      q.corners[3] = {0, h};
       q.color = Color(1, 1, 1, 1);
       q.clip = Rect(0, 0, w / 2, 1e9f);
     }
@@ -461,7 +464,10 @@ TEST_F(GlTest, SceneTexturesMinifyThroughTheirLevelsAndTwoDPicturesDrawWithOne) 
     void Gui(Scene&) override {
       DrawCommand& q = DrawList::Get().Add();
       q.texture = texture;
-      q.corners[0] = {0, 0}, q.corners[1] = {20, 0}, q.corners[2] = {20, 20}, q.corners[3] = {0, 20};
+      q.corners[0] = {0, 0};
+      q.corners[1] = {20, 0};
+      q.corners[2] = {20, 20};
+      q.corners[3] = {0, 20};
       q.uv = Rect(0, 0, 1, 1);
       q.color = Color(1, 1, 1, 1);
       q.clip = Rect(0, 0, 1e9f, 1e9f);

@@ -14,7 +14,12 @@ struct Box {
     if (const RectTransform* rt = go.GetComponent<RectTransform>()) {
       Vector2 c[4];
       rt->GetScreenCorners(c);
-      for (Vector2 p : c) x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x), y1 = std::max(y1, p.y);
+      for (Vector2 p : c) {
+        x0 = std::min(x0, p.x);
+        y0 = std::min(y0, p.y);
+        x1 = std::max(x1, p.x);
+        y1 = std::max(y1, p.y);
+      }
     }
     for (const Transform* t : go.transform().children()) Add(t->gameObject());
   }

@@ -87,15 +87,19 @@ std::unique_ptr<AudioClip> EngineStartAuto() {
   bool caught = false;
   for (size_t i = size_t(0.25f * kRate); i < b.size(); ++i) {
     const float t = TimeOf(i);
-    float rate, amp, thump, puff;
+    // The engine catching: firing rate, loudness, the thump's pitch and the exhaust's puff.
+    struct Beat {
+      float rate, amp, thump, puff;
+    } beat;
     if (t < 0.95f) {
-      rate = 5.f + 5.f * (t - 0.25f) / 0.7f, amp = 0.35f, thump = 65.f, puff = 1.f;
+      beat = {5.f + 5.f * (t - 0.25f) / 0.7f, 0.35f, 65.f, 1.f};
     } else if (t < 1.35f) {
       const float u = (t - 0.95f) / 0.4f;
-      rate = 12.f + 30.f * u * (2.f - u), amp = 0.7f + 0.3f * u, thump = 90.f + 50.f * u, puff = 0.6f;
+      beat = {12.f + 30.f * u * (2.f - u), 0.7f + 0.3f * u, 90.f + 50.f * u, 0.6f};
     } else {
-      rate = 24.f + 18.f * FastExp(-(t - 1.35f) * 5.f), amp = 0.9f, thump = 108.f, puff = 0.6f;
+      beat = {24.f + 18.f * FastExp(-(t - 1.35f) * 5.f), 0.9f, 108.f, 0.6f};
     }
+    auto [rate, amp, thump, puff] = beat;
     const double before = phase;
     phase += rate / kRate;
     if (std::floor(phase) != std::floor(before)) {

@@ -36,7 +36,10 @@ std::optional<Color> DialogBackdrop() {
     const DrawCommand& c = list[i];
     if (c.type != DrawCommand::Quad || c.texture || c.color.a < 0.3f) continue;
     Vector2 lo = c.corners[0], hi = c.corners[0];
-    for (const Vector2& p : c.corners) lo = glm::min(lo, p), hi = glm::max(hi, p);
+    for (const Vector2& p : c.corners) {
+      lo = glm::min(lo, p);
+      hi = glm::max(hi, p);
+    }
     if (lo.x <= 1 && lo.y <= 1 && hi.x >= w - 1 && hi.y >= h - 1) backdrop = c.color;
   }
   return backdrop;

@@ -300,11 +300,19 @@ private:
     const float n = math::Clamp01(img.fillAmount);
     if (!(n > 0)) return false;
     if (img.fillMethod == Image::Horizontal) {
-      if (img.fillOrigin == 1) r.x += r.width * (1 - n), uv.x += uv.width * (1 - n);
-      r.width *= n, uv.width *= n;
+      if (img.fillOrigin == 1) {
+        r.x += r.width * (1 - n);
+        uv.x += uv.width * (1 - n);
+      }
+      r.width *= n;
+      uv.width *= n;
     } else {
-      if (img.fillOrigin != 1) r.y += r.height * (1 - n), uv.y += uv.height * (1 - n);
-      r.height *= n, uv.height *= n;
+      if (img.fillOrigin != 1) {
+        r.y += r.height * (1 - n);
+        uv.y += uv.height * (1 - n);
+      }
+      r.height *= n;
+      uv.height *= n;
     }
     return true;
   }
@@ -346,7 +354,7 @@ private:
     guiComponents_.clear();
     const auto& withGui = scene.ticks().WithHook(kHookGUI);
     for (Component* c : withGui)
-      if (c->started && c->enabled && c->alive() && c->gameObject().alive() && c->gameObject().activeInHierarchy())
+      if (c->started() && c->enabled && c->alive() && c->gameObject().alive() && c->gameObject().activeInHierarchy())
         guiComponents_.push_back(c);
   }
 

@@ -23,7 +23,10 @@ bool RayBox(const btVector3& o, const btVector3& d, const btVector3& h, float& t
     }
     float a = (-h[i] - o[i]) / d[i], b = (h[i] - o[i]) / d[i];
     if (a > b) std::swap(a, b);
-    if (a > enter) enter = a, axis = i;
+    if (a > enter) {
+      enter = a;
+      axis = i;
+    }
     leave = std::min(leave, b);
     if (enter > leave) return false;
   }

@@ -398,8 +398,14 @@ void PhysicsWorld::WriteBack(Part& p) {
   // Frozen axes stay exactly where they were, whatever the solver's rounding.
   bool fixed = false;
   for (int axis = 0; axis < 3; ++axis)
-    if ((c & (FreezePositionX << axis)) && pos[axis] != p.prePosition[axis]) pos[axis] = p.prePosition[axis], fixed = true;
-  if ((c & FreezeRotation) == FreezeRotation && rot != p.preRotation) rot = p.preRotation, fixed = true;
+    if ((c & (FreezePositionX << axis)) && pos[axis] != p.prePosition[axis]) {
+      pos[axis] = p.prePosition[axis];
+      fixed = true;
+    }
+  if ((c & FreezeRotation) == FreezeRotation && rot != p.preRotation) {
+    rot = p.preRotation;
+    fixed = true;
+  }
   if (fixed) body.setWorldTransform(BodyPose(p, pos, rot));
   if (!Finite(pos) || !Finite(rot)) return;
   // The reference pose is the one after a MovePosition: a body that then stood still still has to carry
@@ -553,7 +559,7 @@ void PhysicsWorld::Dispatch() {
       // Index loop: a receiver may add components or destroy things while it handles the report.
       for (size_t k = 0; k < go->components().size() && go->alive(); ++k) {
         Component* c = go->components()[k].get();
-        if (!c->alive() || !c->started || !(c->type()->hooks & want)) continue;
+        if (!c->alive() || !c->started() || !(c->type()->hooks & want)) continue;
         if (!Live<Collider>(e.otherCollider[s])) break;
         if (e.trigger) c->OnTriggerEnter(*other);
         else c->OnCollisionEnter(e.collision[s]);

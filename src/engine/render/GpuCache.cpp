@@ -114,7 +114,10 @@ void GpuCache::MakeBuiltInTextures() {
     return name;
   };
   white_ = make(1, 1, [](int, int, uint8_t* p) { p[0] = p[1] = p[2] = p[3] = 255; });
-  flatNormal_ = make(1, 1, [](int, int, uint8_t* p) { p[0] = 128, p[1] = 128, p[2] = 255, p[3] = 255; });
+  flatNormal_ = make(1, 1, [](int, int, uint8_t* p) {
+    p[0] = p[1] = 128;
+    p[2] = p[3] = 255;
+  });
   softDot_ = make(32, 32, [](int x, int y, uint8_t* p) {
     const float dx = (x + 0.5f) / 16.f - 1, dy = (y + 0.5f) / 16.f - 1;
     const float r = std::sqrt(dx * dx + dy * dy);

@@ -75,7 +75,12 @@ void OverlayPass::Add(const DrawCommand& c, const Rect& safe, int width, int hei
     Vector2 placed[4];
     for (int k = 0; k < 4; ++k) placed[k] = c.corners[k] + origin;
     // A flat fill over the whole safe area is a fade or a dialog's dim: it darkens the bands too.
-    if (dim) placed[0] = Vector2(0), placed[1] = Vector2(width, 0), placed[2] = Vector2(width, height), placed[3] = Vector2(0, height);
+    if (dim) {
+      placed[0] = Vector2(0);
+      placed[1] = Vector2(width, 0);
+      placed[2] = Vector2(width, height);
+      placed[3] = Vector2(0, height);
+    }
     Emit(placed, c.uv, rgba);
     return;
   }

@@ -40,7 +40,10 @@ void SkyPass::Draw(const FrameUniforms& frame, GlProgram& program, GpuCache& cac
   GLsizei count[kCells];
   const int runs = cover_.VisibleRuns(frame.viewProj, shaders::kSkyColumns, shaders::kSkyRows, first, count);
   if (runs == 0) return;
-  for (int i = 0; i < runs; ++i) first[i] *= 6, count[i] *= 6;  // two triangles a cell
+  for (int i = 0; i < runs; ++i) {  // two triangles a cell
+    first[i] *= 6;
+    count[i] *= 6;
+  }
   glUseProgram(program.id);
   frame.Apply(program);
   // Direction only: the sky does not move with the camera.

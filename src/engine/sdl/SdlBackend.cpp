@@ -66,20 +66,32 @@ SDL_Surface* MakeIcon() {
       const float u = (x + 0.5f) / n - 0.5f, v = (y + 0.5f) / n;
       float r, g, b;
       if (v < 0.45f) {  // sky, orange toward the horizon
-        r = 0.35f + v * 1.4f, g = 0.55f + v * 0.5f, b = 0.95f - v * 0.9f;
+        r = 0.35f + v * 1.4f;
+        g = 0.55f + v * 0.5f;
+        b = 0.95f - v * 0.9f;
       } else {
         const float half = (v - 0.45f) * 0.9f;  // road widens toward the bottom
         if (std::abs(u) < half) {
           r = g = b = 0.28f;
-          if (std::abs(u) < 0.02f + half * 0.04f && int(v * 24) % 2 == 0) r = g = 1, b = 0.35f;
+          if (std::abs(u) < 0.02f + half * 0.04f && int(v * 24) % 2 == 0) {
+            r = g = 1;
+            b = 0.35f;
+          }
         } else {
-          r = 0.3f, g = 0.7f, b = 0.3f;
+          r = b = 0.3f;
+          g = 0.7f;
         }
       }
       const float dx = u - 0.0f, dy = v - 0.3f;  // the sun
-      if (dx * dx + dy * dy < 0.012f) r = 1, g = 0.85f, b = 0.2f;
-      p[0] = uint8_t(std::min(r, 1.f) * 255), p[1] = uint8_t(std::min(g, 1.f) * 255);
-      p[2] = uint8_t(std::min(b, 1.f) * 255), p[3] = 255;
+      if (dx * dx + dy * dy < 0.012f) {
+        r = 1;
+        g = 0.85f;
+        b = 0.2f;
+      }
+      p[0] = uint8_t(std::min(r, 1.f) * 255);
+      p[1] = uint8_t(std::min(g, 1.f) * 255);
+      p[2] = uint8_t(std::min(b, 1.f) * 255);
+      p[3] = 255;
     }
   return s;
 }
@@ -101,6 +113,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const Options& o, std::string& er
     return nullptr;
   }
   b->Configure();
+  if (o.fullscreen) b->SetFullscreen(true);
   return b;
 }
 
@@ -124,8 +137,8 @@ bool SdlBackend::OpenWindow(const Options& o, std::string& error) {
     w = int(float(w) * k);
     h = int(float(h) * k);
   }
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  // A full-screen start opens the window at its windowed size first (see Create), the size it goes back to.
+  const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
 
   // GL 3.3 core on desktops; GLES 3.0 where that is all there is (phones).
   struct Attempt {
@@ -251,27 +264,44 @@ void SdlBackend::SetScreenSize(int width, int height) {
   width = math::Clamp(width, 1, 8192);
   height = math::Clamp(height, 1, 8192);
   if (fullscreen()) SetFullscreen(false);
-  // The offscreen driver's drawing surface keeps the size its window was made with: growing past it takes a
-  // new window, on which the same GL context (and all it holds) carries on.
-  if (offscreen_ && (width > surfaceW_ || height > surfaceH_)) {
-    const Uint32 flags = SDL_GetWindowFlags(window_) & (SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Window* bigger = SDL_CreateWindow(SDL_GetWindowTitle(window_), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          std::max(width, surfaceW_), std::max(height, surfaceH_), flags);
-    if (bigger && SDL_GL_MakeCurrent(bigger, context_) == 0) {
-      SDL_DestroyWindow(window_);
-      window_ = bigger;
-      SDL_GetWindowSize(window_, &surfaceW_, &surfaceH_);
-    } else if (bigger) {
-      SDL_DestroyWindow(bigger);
-      SDL_GL_MakeCurrent(window_, context_);
-    }
-  }
+  HoldSurface(width, height);
   SDL_SetWindowSize(window_, width, height);
   UpdateSize();
 }
 
+void SdlBackend::HoldSurface(int width, int height) {
+  if (!offscreen_ || (width <= surfaceW_ && height <= surfaceH_)) return;
+  const Uint32 flags = SDL_GetWindowFlags(window_) & (SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Window* bigger = SDL_CreateWindow(SDL_GetWindowTitle(window_), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        std::max(width, surfaceW_), std::max(height, surfaceH_), flags);
+  if (bigger && SDL_GL_MakeCurrent(bigger, context_) == 0) {
+    SDL_DestroyWindow(window_);
+    window_ = bigger;
+    SDL_GetWindowSize(window_, &surfaceW_, &surfaceH_);
+  } else if (bigger) {
+    SDL_DestroyWindow(bigger);
+    SDL_GL_MakeCurrent(window_, context_);
+  }
+}
+
 void SdlBackend::SetFullscreen(bool on) {
-  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (on == fullscreen()) return;
+  if (on) {
+    windowedW_ = windowW_;
+    windowedH_ = windowH_;
+    // Full screen takes the desktop's size; the drawing surface must hold it too.
+    SDL_DisplayMode desktop;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (SDL_GetDesktopDisplayMode(display < 0 ? 0 : display, &desktop) == 0) HoldSurface(desktop.w, desktop.h);
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+  } else {
+    SDL_SetWindowFullscreen(window_, 0);
+    // With no window manager nothing gives the window its old size back: it takes it itself.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (windowedW_ > 0 && windowedH_ > 0 && (w != windowedW_ || h != windowedH_))
+      SDL_SetWindowSize(window_, windowedW_, windowedH_);
+  }
   UpdateSize();
 }
 

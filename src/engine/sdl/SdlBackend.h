@@ -67,6 +67,9 @@ private:
   bool OpenWindow(const Options& options, std::string& error);
   void Configure();
   void UpdateSize();
+  /// Makes the offscreen driver's drawing surface hold a window of this size (it keeps the size its window was
+  /// made with: a bigger one takes a new window, on which the same GL context carries on).
+  void HoldSurface(int width, int height);
   void UpdateTilt();
   void OpenController(int deviceIndex);
   void ReplaceController();  // the open pad went: take the next one there is
@@ -91,6 +94,7 @@ private:
   int windowW_ = 0, windowH_ = 0;     // window coordinates (differ on high-DPI displays)
   bool offscreen_ = false;            // SDL's offscreen driver: no display
   int surfaceW_ = 0, surfaceH_ = 0;   // the size the window was made with (the offscreen surface's)
+  int windowedW_ = 0, windowedH_ = 0; // the window's size before it went full screen
   bool vsyncPaced_ = false;
   double framePeriod_ = 1.0 / 60.0;
   uint64_t nextFrame_ = 0;
