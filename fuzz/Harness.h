@@ -17,12 +17,14 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "app/ReplayPlayer.h"
 #include "app/ScenarioRunner.h"
 #include "engine/AssetDir.h"
 #include "engine/Engine.h"
 #include "engine/SceneFile.h"
 #include "engine/SceneLoader.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "engine/replay/ReplayFile.h"
 #include "engine/text/FreeTypeFace.h"
 #include "platform/Font.h"
 #include "platform/Log.h"
@@ -213,6 +215,36 @@ inline int FuzzFont(const uint8_t* data, size_t size) {
         Require(g.u0 >= 0 && g.u0 <= g.u1 && g.u1 <= 1 && g.v0 >= 0 && g.v0 <= g.v1 && g.v1 <= 1,
                 "a glyph lies inside the atlas");
   }
+  return 0;
+}
+
+/// The replay reader: any bytes are taken apart or refused with a reason; what is taken apart names its run
+/// and plays back (a bounded number of frames, its own build's checks skipped) until it ends or goes astray.
+inline int FuzzReplay(const uint8_t* data, size_t size) {
+  SetUpGame();
+  std::string error;
+  auto run = replay::Decode(std::string_view(reinterpret_cast<const char*>(data), size), error);
+  if (!run) {
+    Require(!error.empty(), "a file that is no replay says why");
+    return 0;
+  }
+  run->frameCount = std::min<uint32_t>(run->frameCount, 120);
+  {
+    Engine engine;
+    InstallSystems(engine);
+    engine.SetBackend(std::make_unique<HeadlessBackend>());
+    auto player = std::make_unique<ReplayPlayer>(std::move(*run), [](const std::string&, const std::string&) { return true; });
+    ReplayPlayer& p = *player;
+    engine.AddSystem(std::move(player));
+    engine.SetInputSeam(&p);
+    Require(replay::RunId(p.run()).size() == 64, "a run has a name");
+    if (p.Begin(engine, error))
+      while (p.playing()) engine.Frame(engine.backend().FrameTime());
+    else
+      Require(!error.empty(), "a replay that cannot begin says why");
+  }
+  Prefs::DeleteAll();
+  Log::TakeNew();
   return 0;
 }
 

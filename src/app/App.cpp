@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <cstring>
 
@@ -11,6 +12,10 @@
 #include "app/DataFolder.h"
 #include "app/Game.h"
 #include "app/QuitSignals.h"
+#include "app/ReplayBuild.h"
+#include "app/ReplayPlayer.h"
+#include "app/ReplayRecorder.h"
+#include "app/ReplayRun.h"
 #include "app/RunInvariants.h"
 #include "app/ScreenChecks.h"
 #include "app/ScenarioRunner.h"
@@ -22,6 +27,7 @@
 #include "engine/Engine.h"
 #include "engine/SceneFile.h"
 #include "engine/headless/HeadlessBackend.h"
+#include "engine/replay/FileDrop.h"
 #include "engine/render/Screenshot.h"
 #include "engine/sdl/SdlBackend.h"
 #include "hud/HUD.h"
@@ -128,7 +134,10 @@ struct SaveOnExit {
   SaveOnExit() = default;
   SaveOnExit(const SaveOnExit&) = delete;
   SaveOnExit& operator=(const SaveOnExit&) = delete;
-  ~SaveOnExit() { Prefs::Flush(); }
+  ~SaveOnExit() {
+    Prefs::Flush();
+    filedrop::Flush();
+  }
 };
 
 /// The autopilot, the object census when asked for, the whole-run and screen checks, and the console's hooks
@@ -160,7 +169,8 @@ Autopilot& InstallDevSystems(Engine& engine, const AppOptions& o) {
 }
 
 /// Puts the game in a window with sound and the clipboard; false (said on standard error) when none opens.
-bool OpenWindow(Engine& engine, const AppOptions& o) {
+/// `onFocusLost` runs when the window loses the focus.
+bool OpenWindow(Engine& engine, const AppOptions& o, std::function<void()> onFocusLost) {
   SdlBackend::Options wo;
   wo.fullscreen = o.fullscreen && !o.windowed;
   wo.width = SdlBackend::SettingInt("video.width", wo.width, 64, 8192);
@@ -175,20 +185,84 @@ bool OpenWindow(Engine& engine, const AppOptions& o) {
     std::fprintf(stderr, "tilt-highway: no window can be opened: %s (--headless runs without one)\n", why.c_str());
     return false;
   }
-  window->onFocusLost = [] {
-    Prefs::SaveSoon();
-    PauseRunOnFocusLoss();
-  };
+  window->onFocusLost = std::move(onFocusLost);
   engine.SetBackend(std::move(window));
   audio::EnableDevice(true);  // silent but running when there is no device
   Clipboard::SetSink([](const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; });
   return true;
 }
 
+/// Records every run at the input seam; the console's service outcomes and the window's focus loss, which
+/// change the run from outside its input, go into the recording as events.
+ReplayRecorder& InstallRecorder(Engine& engine, const AppOptions& o, const std::string& prefsPath) {
+  const size_t dot = prefsPath.rfind(".json");
+  auto recorder = std::make_unique<ReplayRecorder>((dot == std::string::npos ? prefsPath : prefsPath.substr(0, dot)) + "-replays/");
+  ReplayRecorder* r = recorder.get();
+  r->RecordInto(o.record);
+  engine.SetInputSeam(r);
+  engine.AddSystem(std::move(recorder));
+  DevHooks& hooks = DevHooks::Get();
+  for (auto [hook, kind] : {std::pair{&hooks.ads, "ads"}, std::pair{&hooks.signin, "signin"}}) {
+    if (!*hook) continue;
+    *hook = [r, kind, original = *hook](const std::string& arg) {
+      if (!original(arg)) return false;
+      r->NoteEvent(kind, arg);
+      return true;
+    };
+  }
+  hooks.record = [r](const std::string& dir) { r->RecordInto(dir); };
+  return *r;
+}
+
+/// `--replay FILE`: the run's own world (its settings and store, no file of the user's, no name, no score
+/// file), played back in the window or verified headless.
+int RunReplay(const AppOptions& o) {
+  Log::SetEcho(o.verbose);
+  if (!o.assets.empty()) SetAssetDir(o.assets);
+  std::string error;
+  if (!LoadSettings(o.settings, error)) {
+    std::fprintf(stderr, "tilt-highway: %s\n", error.c_str());
+    return 2;
+  }
+  auto run = replay::Load(o.replay, error);
+  if (run) error = replay::CheckOrigin(run->header);
+  if (run && error.empty()) replay::ApplySettings(run->header.settings, error);
+  if (!run || !error.empty()) {
+    if (o.verify) replay::PrintRejected(error, run ? &*run : nullptr);
+    else std::fprintf(stderr, "tilt-highway: %s: %s\n", o.replay.c_str(), error.c_str());
+    return 1;
+  }
+  Settings::Set("services.db_path", ":memory:");
+  Settings::Set("services.player_name", "Player");
+  RegisterAllTypes();
+  const SaveOnExit saveOnExit;
+  Engine engine;
+  InstallSystems(engine);
+  // The autopilot drives beside the verification only, to tell its runs apart.
+  Autopilot& autopilot = InstallDevSystems(engine, o);
+  autopilot.enabled = o.verify;
+  engine.SetBackend(std::make_unique<HeadlessBackend>());
+  ScreenCapture::SetSource([&engine](Texture& into) { engine.backend().CaptureScreen(into); });
+  auto events = [](const std::string& kind, const std::string& arg) {
+    const DevHooks& hooks = DevHooks::Get();
+    if (kind == "focus") return PauseRunOnFocusLoss(), true;
+    const auto& hook = kind == "ads" ? hooks.ads : kind == "signin" ? hooks.signin : nullptr;
+    return hook && hook(arg);
+  };
+  auto player = std::make_unique<ReplayPlayer>(std::move(*run), events);
+  ReplayPlayer& p = *player;
+  engine.AddSystem(std::move(player));
+  engine.SetInputSeam(&p);
+  if (o.verify) return replay::Verify(engine, p, o.maxFrames < 0 ? replay::kDefaultMaxFrames : o.maxFrames);
+  if (!OpenWindow(engine, o, [] {})) return 1;
+  return replay::Watch(engine, p, o.frames);
+}
+
 }  // namespace
 
 int RunApp(const AppOptions& o) {
   CatchQuitSignals();
+  if (!o.replay.empty()) return RunReplay(o);
   Log::SetEcho(o.verbose);
   if (!o.assets.empty()) SetAssetDir(o.assets);
   std::string error;
@@ -210,6 +284,7 @@ int RunApp(const AppOptions& o) {
   Engine engine;
   InstallSystems(engine);
   Autopilot& autopilot = InstallDevSystems(engine, o);
+  ReplayRecorder& recorder = InstallRecorder(engine, o, prefsPath);
   engine.SetBackend(std::make_unique<HeadlessBackend>());
 
   InstallScreenshotHook();
@@ -225,7 +300,12 @@ int RunApp(const AppOptions& o) {
   if (wantWindow && o.script.empty())
     if (std::string file = StartSceneFile(o.scene); !file.empty())
       startArt = std::make_unique<art::MakeAhead>([file] { return StringsOfSceneFile(file); });
-  if (wantWindow && !OpenWindow(engine, o)) return 1;
+  const auto onFocusLost = [&recorder] {
+    Prefs::SaveSoon();
+    recorder.NoteEvent("focus", "lost");
+    PauseRunOnFocusLoss();
+  };
+  if (wantWindow && !OpenWindow(engine, o, onFocusLost)) return 1;
   if (!o.script.empty()) return RunScenario(engine, engine.backend(), o.script);
 
   const bool loaded = LoadStartScene(engine, o.scene, error);

@@ -18,6 +18,10 @@ struct AppOptions {
   bool verbose = false;
   bool reportObjects = false;  ///< print the live object count at every scene change
   bool demoReport = false;  ///< print what the autopilot did at the end
+  std::string replay;       ///< a replay file to play back (in the window, or verified with `verify`)
+  bool verify = false;      ///< play the replay back headless and print whether it holds
+  long maxFrames = -1;      ///< the longest replay `verify` plays (-1: the default bound)
+  std::string record;       ///< write every run to this folder as it ends
 };
 
 /// Runs the game (or a scenario script) and returns the process exit status.

@@ -66,7 +66,7 @@ void Autopilot::SceneLoaded(Scene& scene) {
   }
 }
 
-void Autopilot::BeginFrame(Scene& scene, float) {
+void Autopilot::WriteInput(Scene& scene) {
   if (!enabled) return;
   if (scene.index != lastScene_) {
     lastScene_ = scene.index;

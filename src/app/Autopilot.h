@@ -24,7 +24,7 @@ class World;
 class Autopilot : public System {
 public:
   const char* name() const override { return "autopilot"; }
-  void BeginFrame(Scene& scene, float frameSeconds) override;
+  void WriteInput(Scene& scene) override;
   void SceneLoaded(Scene& scene) override;
 
   bool enabled = false;

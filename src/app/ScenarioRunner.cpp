@@ -417,6 +417,11 @@ struct Runner {
     if (!DevHooks::Get().signin || !DevHooks::Get().signin(a)) return Error("the game services are not available");
     return Status::Ok;
   }
+  Status Record(const Words& w) {
+    if (!DevHooks::Get().record) return Error("runs cannot be recorded here");
+    DevHooks::Get().record(w[1].text);
+    return Status::Ok;
+  }
   Status Screenshot(const Words& w) {
     if (!DevHooks::Get().screenshot) return Error("cannot write " + w[1].text + ": no screen capture");
     if (const std::string why = DevHooks::Get().screenshot(w[1].text); !why.empty())
@@ -482,6 +487,7 @@ constexpr Command kCommands[] = {
     {"log", 0, 0, "log", &Runner::PrintLog},
     {"ads", 1, 1, "ads fill|empty|fail-show|close|tap-close", &Runner::Ads},
     {"signin", 1, 1, "signin ok|fail", &Runner::SignIn},
+    {"record", 1, 1, "record DIR", &Runner::Record},
     {"screenshot", 1, 1, "screenshot FILE", &Runner::Screenshot},
     {"expect", 0, kAny,
      "expect PATH OP VALUE | expect scene N | expect pref KEY == VALUE | expect pref KEY missing | "

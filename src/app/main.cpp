@@ -52,6 +52,10 @@ int main(int argc, char** argv) {
   cli.add_flag("--verbose", o.verbose, "echo the game's log to standard error");
   cli.add_flag("--demo-report", o.demoReport, "print what happened when the game ends (with --autopilot)");
   cli.add_flag("--report-objects", o.reportObjects, "print the number of live objects at every scene change");
+  cli.add_option("--replay", o.replay, "play a replay file (.thr) back in the window (Space pauses, 1/2/4 set the speed)");
+  cli.add_flag("--verify", o.verify, "with --replay and --headless: play it back as fast as it goes and print whether it holds");
+  cli.add_option("--max-frames", o.maxFrames, "with --verify: the longest replay to play (default an hour of frames)")->check(kWholeNumber);
+  cli.add_option("--record", o.record, "write every run to this folder as a replay file when it ends");
   bool version = false;
   cli.add_flag("--version", version, "print the version and exit");
   try {
@@ -59,6 +63,19 @@ int main(int argc, char** argv) {
   } catch (const CLI::ParseError& e) {
     // --help ends well; every other parse error is a usage error, which ends with 2 like every other one.
     return cli.exit(e) == 0 ? 0 : 2;
+  }
+  // A verification reads only the replay: no script, scene or store of the user's goes with it.
+  if (o.verify && (o.replay.empty() || !o.headless)) {
+    std::fprintf(stderr, "tilt-highway: --verify needs --replay FILE and --headless\n");
+    return 2;
+  }
+  if (!o.replay.empty() && (!o.script.empty() || !o.scene.empty() || !o.record.empty() || o.seed >= 0)) {
+    std::fprintf(stderr, "tilt-highway: --replay plays the recorded run: no --script, --scene, --seed or --record with it\n");
+    return 2;
+  }
+  if (!o.replay.empty() && o.headless && !o.verify) {
+    std::fprintf(stderr, "tilt-highway: --replay --headless needs --verify (there is nothing to watch)\n");
+    return 2;
   }
   if (version) {
     std::printf("tilt-highway %s\n", TH_VERSION);

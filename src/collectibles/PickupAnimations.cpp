@@ -114,7 +114,7 @@ void FlyToMeter::Update() {
   else tr.setPosition(ApproachStep(tr.position(), vecpos, 1.5f, Time::deltaTime()));
 }
 
-void FlyToMeter::Calculate() { vecpos = {-2.9f, Random::Range(2.5f, 4.2f), Random::Range(-1.4f, 0.1f)}; }
+void FlyToMeter::Calculate() { vecpos = {-2.9f, Random::Cosmetic().Range(2.5f, 4.2f), Random::Cosmetic().Range(-1.4f, 0.1f)}; }
 
 void FlyToMeter::Move(Vector3 p) { transform().setPosition(p); }
 

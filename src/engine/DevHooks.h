@@ -25,6 +25,8 @@ struct DevHooks {
   std::function<std::string(bool on, std::string& summary)> runChecks;
   /// The first breach of a checked invariant since the checks started, or "".
   std::function<std::string()> runBreach;
+  /// Writes every run from now on to this folder as it ends ("" stops it).
+  std::function<void(const std::string& dir)> record;
   /// Checks of the adverts and dialogs over the game (`check screens on|off`): stopping writes what was
   /// seen to `summary`; `screenBreach` is their first breach, or "".
   std::function<void(bool on, std::string& summary)> screenChecks;

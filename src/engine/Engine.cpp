@@ -133,6 +133,7 @@ bool Engine::Replace(std::unique_ptr<Scene> next) {
   scene_->MarkBuilt();
   Time::state().levelStart = Time::state().time;
   physicsAccumulator_ = 0;
+  for (auto& s : systems_) s->SceneStarting(*scene_);
   // Creation steps of every component of an active object in file order, then the scene-start steps; an
   // object loaded inactive wakes on its first activation.
   scene_->StartWaking();
@@ -185,6 +186,9 @@ void Engine::AwakeAndStart(Component& c) {
 }
 
 void Engine::Frame(float dt) {
+  // 1. Input: what plays for the player writes it, then the seam takes it (or gives the recorded one).
+  for (auto& s : systems_) s->WriteInput(*scene_);
+  if (seam_) dt = seam_->TakeInput(dt);
   Time::State& time = Time::state();
   time.deltaTime = dt * time.timeScale;
   time.time += time.deltaTime;

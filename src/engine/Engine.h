@@ -16,6 +16,9 @@ class System {
 public:
   virtual ~System() = default;
   virtual const char* name() const = 0;
+  /// Start of the frame, before the input is taken: a system that plays for the player (the autopilot)
+  /// writes this frame's input here.
+  virtual void WriteInput(Scene&) {}
   /// Start of the frame, after input: hand over what other threads delivered. `frameSeconds` is the frame's
   /// length before the time scale (a paused game's adverts and services still run on it).
   virtual void BeginFrame(Scene&, float frameSeconds) {}
@@ -25,6 +28,8 @@ public:
   virtual void AfterUpdate(Scene&, float dt) {}
   /// GUI passes and retained-UI input.
   virtual void Gui(Scene&) {}
+  /// A new scene is in place and none of its objects is created yet (a run starts here).
+  virtual void SceneStarting(Scene&) {}
   /// The scene is about to be destroyed / was just created and started.
   virtual void SceneUnloading(Scene&) {}
   virtual void SceneLoaded(Scene&) {}
@@ -60,6 +65,15 @@ public:
   virtual bool RecordsDrawList() const { return true; }
 };
 
+/// Where the input enters the frame: the one place a recorder reads what the frame is given (its time and
+/// the player's input), and where a replay gives it the recorded ones instead.
+class InputSeam {
+public:
+  virtual ~InputSeam() = default;
+  /// The frame's input is complete: returns the frame time of `dt` seconds to run the frame with.
+  virtual float TakeInput(float dt) = 0;
+};
+
 class Engine {
 public:
   /// Physics steps one frame may catch up (0.2 s of play); the time beyond them is dropped.
@@ -72,6 +86,8 @@ public:
   void SetBackend(std::unique_ptr<Backend> backend);
   Backend& backend() { return *backend_; }
   void AddSystem(std::unique_ptr<System> system);
+  /// The recorder or the replay at the input seam (not owned; null: none).
+  void SetInputSeam(InputSeam* seam) { seam_ = seam; }
   template <class S>
   S* FindSystem() const {
     for (auto& s : systems_)
@@ -106,6 +122,7 @@ public:
 private:
   void StartPending();
   std::unique_ptr<Backend> backend_;
+  InputSeam* seam_ = nullptr;
   std::vector<std::unique_ptr<System>> systems_;
   std::unique_ptr<Scene> scene_;
   std::optional<int> pendingIndex_;

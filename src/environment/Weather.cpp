@@ -36,7 +36,7 @@ void ClimateCycle::Start() {
   }
   wetReflColor = Color(0.4f, 0.4f, 0.4f, 0.5f);
   targetReflColor = Color(0, 0, 0, 1);
-  waitTime = Random::Range(minWaitTime, maxWaitTime - 1);
+  waitTime = Random::Cosmetic().Range(minWaitTime, maxWaitTime - 1);
 }
 
 void ClimateCycle::Update() {
@@ -48,10 +48,10 @@ void ClimateCycle::Update() {
   }
   if (hud && (hud->Paused || hud->GameOver)) return;
   if (waitTime <= 0) {
-    waitTime = rainingTime * Random::Range(1, 4);
+    waitTime = rainingTime * Random::Cosmetic().Range(1, 4);
     if (isRaining) {
       StopRain();
-      waitTime = Random::Range(minWaitTime, maxWaitTime - 1);
+      waitTime = Random::Cosmetic().Range(minWaitTime, maxWaitTime - 1);
     } else {
       StartRain();
     }

@@ -35,6 +35,8 @@ public:
   bool Set(std::string_view key, prefs::Value value);
   void Delete(std::string_view key);
   void DeleteAll();
+  const prefs::Values& values() const { return values_; }
+  const prefs::KeyTypes& declared() const { return declared_; }
 
   /// The next end of frame hands over what changed, however recent the last save.
   void SaveSoon() { soon_ = true; }

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/PrefStore.h"
+#include "platform/PrefsFormat.h"
 
 namespace {
 
@@ -47,6 +48,19 @@ void SaveSoon() { S().SaveSoon(); }
 void Flush() { S().Flush(); }
 void WaitForWriter() { S().WaitForWriter(); }
 const std::string& SaveProblem() { return S().saveProblem(); }
+
+std::string ContentsText() { return prefs::Serialize(S().values()); }
+
+bool RestoreContents(std::string_view text, std::string& error) {
+  prefs::Values values;
+  std::vector<std::string> dropped;
+  error = prefs::Parse(text, S().declared(), values, dropped);
+  if (error.empty() && !dropped.empty()) error = dropped.front();
+  if (!error.empty()) return false;
+  S().DeleteAll();
+  for (auto& [key, value] : values) S().Set(key, std::move(value));
+  return true;
+}
 
 bool Describe(std::string_view key, std::string& out) {
   const prefs::Value* v = S().Find(key);

@@ -51,6 +51,11 @@ void Flush();
 void WaitForWriter();
 /// Why the store cannot be saved, for the player; empty while saves work.
 const std::string& SaveProblem();
+/// Every key and value, in the store file's own form (a replay keeps the store its run started from).
+std::string ContentsText();
+/// Replaces every key with those of ContentsText() (nothing is saved unless a file is open); false with
+/// `error` when the text is not such a store.
+bool RestoreContents(std::string_view text, std::string& error);
 /// The printed form of the console: `pref KEY = VALUE` values, or nothing when missing.
 bool Describe(std::string_view key, std::string& out);
 }  // namespace Prefs

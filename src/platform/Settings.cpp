@@ -34,6 +34,8 @@ double GetNumber(std::string_view key, double fallback) {
 
 void Set(std::string_view key, std::string_view value) { Table()[std::string(key)] = std::string(value); }
 
+const std::map<std::string, std::string, std::less<>>& All() { return Table(); }
+
 bool Known(std::string_view key) { return Table().find(key) != Table().end(); }
 
 bool LoadFile(const std::string& path, std::string& error) {

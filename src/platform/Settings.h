@@ -1,6 +1,7 @@
 #pragma once
 /// Game settings that are not the player's: advert unit identifiers, the leaderboard identifier, the store
 /// page, the demo advert network's behaviour. Read from assets/settings.json; `--set key=value` overrides.
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -13,4 +14,6 @@ void Set(std::string_view key, std::string_view value);
 bool LoadFile(const std::string& path, std::string& error);
 /// True for a key the settings file names: the file lists every setting the game reads, with its default.
 bool Known(std::string_view key);
+/// Every setting, in key order.
+const std::map<std::string, std::string, std::less<>>& All();
 }  // namespace Settings

@@ -248,8 +248,8 @@ void World::MoveScenery() {
     if (!palm) continue;
     MoveZ(palm, dz);
     if (Z(palm) < -10) {
-      SetZ(palm, 40.f + float(Random::Range(0, 9)));
-      palm->transform().Rotate({0, 1, 0}, Random::Range(0.f, 6.28f) * math::kRadToDeg);
+      SetZ(palm, 40.f + float(Random::Cosmetic().Range(0, 9)));
+      palm->transform().Rotate({0, 1, 0}, Random::Cosmetic().Range(0.f, 6.28f) * math::kRadToDeg);
     }
   }
   for (GameObject* shop : {ShopOne.get(), ShopTwo.get()}) {
@@ -257,7 +257,7 @@ void World::MoveScenery() {
     MoveZ(shop, dz);
     if (Z(shop) < -10) {
       SwapShopTexture(shop);
-      SetZ(shop, 35.f + float(Random::Range(0, 9)));
+      SetZ(shop, 35.f + float(Random::Cosmetic().Range(0, 9)));
     }
   }
 }
@@ -367,7 +367,7 @@ namespace {
 void SwapTexture(GameObject* g, const std::vector<const Texture*>& textures) {
   if (!g || textures.empty()) return;  // an empty list is a scene fault: keep the skin it has
   if (Renderer* r = g->GetComponentInChildren<Renderer>())
-    r->material.SetTexture("_MainTex", textures[Random::Range(0, int(textures.size()) - 1)]);
+    r->material.SetTexture("_MainTex", textures[Random::Cosmetic().Range(0, int(textures.size()) - 1)]);
 }
 }  // namespace
 

@@ -328,6 +328,6 @@ Routine World::EnableParticles() {
   LifeHaloEnabled = false;
   if (CoinEffect) {
     CoinEffect->SetActive(false);
-    CoinEffect->transform().setPositionX(18.f + float(Random::Range(3, 5)));
+    CoinEffect->transform().setPositionX(18.f + float(Random::Cosmetic().Range(3, 5)));
   }
 }

@@ -113,10 +113,10 @@ void World::ReleaseObstacle(std::vector<Ref<GameObject>>& pool, float y, Vector3
 void World::CarPass() {
   MoveAndPark(VehiclesOnRoad, -2 * speed * Time::deltaTime(), [this](GameObject* car) {
     const float z = Z(car);
-    const int h = Random::Range(1, 99);
+    const int h = Random::Cosmetic().Range(1, 99);
     if (AudioSource* horn = ChildSound(car, "HornSound")) {
       if (z < 0 && h < 70 && !horn->isPlaying()) horn->Play();
-      if (horn->isPlaying() && Random::Range(0, 4) <= 3) horn->Stop();
+      if (horn->isPlaying() && Random::Cosmetic().Range(0, 4) <= 3) horn->Stop();
     }
     if (!VehicleLeftRoad(car)) return false;
     ParkCar(car, &VehiclePool, VehiclesOnRoad);

@@ -80,13 +80,13 @@ void Shake::Update() {
   Transform& tr = transform();
   // Ten jolts of 0.03 shrinking by 0.003 (in floats the tenth step lands just below zero).
   if (shake_intensity > 0) {
-    tr.setPosition(originPosition + Random::insideUnitSphere() * shake_intensity);
+    tr.setPosition(originPosition + Random::Cosmetic().insideUnitSphere() * shake_intensity);
     const float k = 0.2f;
     Quaternion q = originRotation;
-    q.x += k * Random::Range(-shake_intensity, shake_intensity);
-    q.y += k * Random::Range(-shake_intensity, shake_intensity);
-    q.z += k * Random::Range(-shake_intensity, shake_intensity);
-    q.w += k * Random::Range(-shake_intensity, shake_intensity);
+    q.x += k * Random::Cosmetic().Range(-shake_intensity, shake_intensity);
+    q.y += k * Random::Cosmetic().Range(-shake_intensity, shake_intensity);
+    q.z += k * Random::Cosmetic().Range(-shake_intensity, shake_intensity);
+    q.w += k * Random::Cosmetic().Range(-shake_intensity, shake_intensity);
     tr.setRotation(glm::normalize(q));
     shake_intensity -= shake_decay;
   } else {
@@ -108,7 +108,7 @@ void Shake::Reflect(TypeBuilder<Shake>& b) {
 // ---------------------------------------------------------------------------------------------------------
 
 void VehicleTrail::Start() {
-  counter = Random::Range(smokeSpawnDelayMin, smokeSpawnDelayMax);
+  counter = Random::Cosmetic().Range(smokeSpawnDelayMin, smokeSpawnDelayMax);
   emitter_ = GetComponent<ParticleSystem>();
   if (emitter_) emitter_->Stop();
 }
@@ -123,7 +123,7 @@ Routine VehicleTrail::WaitAndStopTrail() {
   if (isContinuous || counter >= 0 || !emitter_ || !emitter_->isPlaying()) co_return;
   co_await WaitForSeconds(1.f);
   if (emitter_) emitter_->Stop();
-  counter = Random::Range(smokeSpawnDelayMin, smokeSpawnDelayMax);
+  counter = Random::Cosmetic().Range(smokeSpawnDelayMin, smokeSpawnDelayMax);
 }
 
 void VehicleTrail::Reflect(TypeBuilder<VehicleTrail>& b) {

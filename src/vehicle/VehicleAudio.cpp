@@ -73,8 +73,8 @@ void HornScript::Update() {
 void HornScript::Tick() {
   Timer -= Time::deltaTime();
   if (Timer > 0) return;
-  Timer = Random::Range(MinTime, MaxTime);
-  const int k = Random::Range(0, 2);
+  Timer = Random::Cosmetic().Range(MinTime, MaxTime);
+  const int k = Random::Cosmetic().Range(0, 2);
   // A list shorter than three clips leaves the missing ones silent.
   const AudioClip* clip = k < int(HornSounds.size()) ? HornSounds[k] : nullptr;
   if (AudioSource* src = GetComponent<AudioSource>(); src && clip) {

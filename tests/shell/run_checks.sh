@@ -12,13 +12,13 @@ fail=0
 expect_breach() {
   local name=$1 text=$2; shift 2
   {
-    printf 'prefs clear\nseed 5\nload 3\ncheck run on\nautopilot on\nframes 420\n'
+    printf 'prefs clear\nseed 4\nload 3\ncheck run on\nautopilot on\nframes 420\n'
     printf '%s\n' "$@"
     printf 'frames 60\ncheck run off\n'
   } >"$dir/$name.scn"
   "$exe" --headless --script "$dir/$name.scn" --prefs "$dir/prefs-$name.json" --set services.db_path=:memory: >"$dir/$name.out" 2>&1
   local status=$?
-  if [ $status -ne 1 ] || ! grep -q "actual: check run: frame [0-9]* seed 5 scene 3: .*$text" "$dir/$name.out"; then
+  if [ $status -ne 1 ] || ! grep -q "actual: check run: frame [0-9]* seed 4 scene 3: .*$text" "$dir/$name.out"; then
     echo "$name: expected a breach naming \"$text\", got status $status:"; cat "$dir/$name.out"; fail=1
   fi
 }
@@ -35,7 +35,7 @@ expect_breach meter "@CoinMeter Slider.value went from" "set @CoinMeter:Slider.v
 expect_breach stuck "World.state has been STATE_CARS for" "set World.StateTime 1000" "frames 1800"
 
 # The same start, left alone, passes and says what it checked.
-printf 'prefs clear\nseed 5\nload 3\ncheck run on\nautopilot on\nframes 900\ncheck run off\n' >"$dir/clean.scn"
+printf 'prefs clear\nseed 4\nload 3\ncheck run on\nautopilot on\nframes 900\ncheck run off\n' >"$dir/clean.scn"
 if ! "$exe" --headless --script "$dir/clean.scn" --prefs "$dir/prefs-clean.json" --set services.db_path=:memory: >"$dir/clean.out" 2>&1 ||
     ! grep -q "^check run: scene 3: 900 frames" "$dir/clean.out"; then
   echo "clean: the unbroken run did not pass:"; cat "$dir/clean.out"; fail=1

@@ -88,7 +88,8 @@ TEST(FuzzFindings, SeedPreferenceFileIsAccepted) {
 
 INSTANTIATE_TEST_SUITE_P(Targets, FuzzRegression,
                          ::testing::Values(Target{"prefs", fuzz::FuzzPrefs}, Target{"scene", fuzz::FuzzScene},
-                                           Target{"scenario", fuzz::FuzzScenario}, Target{"font", fuzz::FuzzFont}),
+                                           Target{"scenario", fuzz::FuzzScenario}, Target{"font", fuzz::FuzzFont},
+                                           Target{"replay", fuzz::FuzzReplay}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
