@@ -214,16 +214,22 @@ ReplayRecorder& InstallRecorder(Engine& engine, const AppOptions& o, const std::
   return *r;
 }
 
-/// `--replay FILE`: the run's own world (its settings and store, no file of the user's, no name, no score
-/// file), played back in the window or verified headless.
-int RunReplay(const AppOptions& o) {
+/// What every start takes from the command line first: the log's echo, the data folder and the settings
+/// (false, with the reason printed, when they cannot be read).
+bool StartFromOptions(const AppOptions& o) {
   Log::SetEcho(o.verbose);
   if (!o.assets.empty()) SetAssetDir(o.assets);
   std::string error;
-  if (!LoadSettings(o.settings, error)) {
-    std::fprintf(stderr, "tilt-highway: %s\n", error.c_str());
-    return 2;
-  }
+  if (LoadSettings(o.settings, error)) return true;
+  std::fprintf(stderr, "tilt-highway: %s\n", error.c_str());
+  return false;
+}
+
+/// `--replay FILE`: the run's own world (its settings and store, no file of the user's, no name, no score
+/// file), played back in the window or verified headless.
+int RunReplay(const AppOptions& o) {
+  if (!StartFromOptions(o)) return 2;
+  std::string error;
   auto run = replay::Load(o.replay, error);
   if (run) error = replay::CheckOrigin(run->header);
   if (run && error.empty()) replay::ApplySettings(run->header.settings, error);
@@ -263,13 +269,8 @@ int RunReplay(const AppOptions& o) {
 int RunApp(const AppOptions& o) {
   CatchQuitSignals();
   if (!o.replay.empty()) return RunReplay(o);
-  Log::SetEcho(o.verbose);
-  if (!o.assets.empty()) SetAssetDir(o.assets);
+  if (!StartFromOptions(o)) return 2;
   std::string error;
-  if (!LoadSettings(o.settings, error)) {
-    std::fprintf(stderr, "tilt-highway: %s\n", error.c_str());
-    return 2;
-  }
   RegisterAllTypes();
   const std::string prefsPath = o.prefs.empty() ? GameDataFolder() + "prefs.json" : o.prefs;
   Prefs::Open(prefsPath);
